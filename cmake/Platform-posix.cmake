@@ -1,0 +1,11 @@
+# POSIX build: iconv lives in glibc, the dynamic loader in libdl.
+find_package(Threads REQUIRED)
+target_link_libraries(kv_objects PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
+
+function(kv_library_file target)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME Korvadine)
+  target_link_options(${target} PRIVATE
+    "-Wl,--version-script=${PROJECT_SOURCE_DIR}/platform/posix/exports.map" -Wl,--no-undefined)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/platform/posix/exports.map)
+endfunction()

@@ -1,0 +1,66 @@
+#include "model/BaseFunc.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/HostMemory.h"
+
+namespace kv {
+
+void ByteStrToWide(const std::string& source, WideText& dest) noexcept {
+  try {
+    dest.assign(source.size(), OleChar{0});
+    for (size_t i = 0; i < source.size(); ++i)
+      dest[i] = static_cast<OleChar>(static_cast<unsigned char>(source[i]));
+  } catch (...) {
+  }
+}
+
+void WideToByteStr(const WideText& source, std::string& dest) noexcept {
+  try {
+    dest.assign(source.size(), '\0');
+    for (size_t i = 0; i < source.size(); ++i)
+      dest[i] = static_cast<char>(static_cast<uint16_t>(source[i]) & 0xFF);
+  } catch (...) {
+  }
+}
+
+int32_t StrToIntOrMinus1(std::string_view text) noexcept {
+  int base = 10;
+  bool negative = false;
+  if (!text.empty() && text.front() == '$') {
+    base = 16;
+    text.remove_prefix(1);
+  } else if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.front() == '+' || text.front() == '-') return -1;
+  int64_t magnitude = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+  if (error != std::errc() || stop != end) return -1;
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return -1;
+  return static_cast<int32_t>(value);
+}
+
+char* AllocHostText(const std::string& text) {
+  const size_t n = text.size();
+  if (n == 0) return nullptr;
+  auto* block = static_cast<char*>(HostGetMem(static_cast<int32_t>(n + 1)));
+  if (!block) return nullptr;
+  const size_t visible = strnlen(text.data(), n);
+  std::memcpy(block, text.data(), visible);
+  block[visible] = '\0';
+  return block;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+}  // namespace kv

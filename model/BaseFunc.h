@@ -1,0 +1,27 @@
+// Text and number helpers shared by the bridge, the event sink and the protocol code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/OleString.h"
+
+namespace kv {
+
+// Frame bytes cross one byte per UTF-16 code unit, with no code page involved.
+void ByteStrToWide(const std::string& source, WideText& dest) noexcept;
+void WideToByteStr(const WideText& source, std::string& dest) noexcept;
+
+// Optional sign and decimal digits, or '$' and hexadecimal digits, in the signed 32-bit
+// range; anything else (and the empty text) gives -1.
+int32_t StrToIntOrMinus1(std::string_view text) noexcept;
+
+// A zero-terminated copy of `text` from the host's memory manager; null for an empty text or
+// when no memory is available. The host frees it.
+char* AllocHostText(const std::string& text);
+
+// Only the letters a to z change.
+std::string UpperAscii(std::string_view text);
+
+}  // namespace kv

@@ -1,0 +1,67 @@
+#include "model/Catalogue.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/BaseFunc.h"
+#include "model/CountedText.h"
+#include "platform/CodePage.h"
+
+namespace kv {
+namespace {
+
+std::string TrimControls(std::string_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+}  // namespace
+
+std::string DeviceTypeName(uint8_t index) {
+  if (index < 1 || index > kDeviceTypeCount) return {};
+  return WideToAnsi(DeviceTypeNames()[index - 1]);
+}
+
+int DeviceTypeIndex(const std::string& name) {
+  try {
+    const WideText wide = AnsiToWide(name);
+    for (int i = 0; i < kDeviceTypeCount; ++i)
+      if (DeviceTypeNames()[i] == wide) return i + 1;
+  } catch (...) {
+  }
+  return 0;
+}
+
+const TTagTemplateDef* FindTagTemplate(const std::string& name) {
+  const std::string query = UpperAscii(name);
+  const TTagTemplateDef* found = nullptr;
+  for (const TTagTemplateDef& candidate : TagTemplates)
+    if (UpperAscii(TrimControls(candidate.Name)) == query) found = &candidate;
+  return found;
+}
+
+void WriteTagTemplate(int index, TTagTemplate& record) {
+  const TTagTemplateDef& source = TagTemplates[index];
+  WriteCounted(record.Name, source.Name);
+  WriteCounted(record.Description, source.Description);
+  record.DataKind = source.DataKind;
+  record.Access = source.Access;
+  record.MaxValue = source.MaxValue;
+  record.MinValue = source.MinValue;
+  record.Reserved = 0;
+}
+
+void CopyTagTemplates(int32_t* count, TTagTemplate* buffer) {
+  if (!count) return;
+  if (!buffer) {
+    *count = kTagTemplateCount;
+    return;
+  }
+  const int n = std::min<int32_t>(*count, kTagTemplateCount);
+  for (int i = 0; i < n; ++i) WriteTagTemplate(i, buffer[i]);
+}
+
+}  // namespace kv

@@ -1,0 +1,7 @@
+#include "model/ConstDef.h"
+
+namespace kv {
+
+const TParamEntry ExtraParamDefs[kExtraParamCount] = {};
+
+}  // namespace kv

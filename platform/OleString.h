@@ -1,0 +1,28 @@
+// OLE strings (BSTR) of the platform: length-prefixed UTF-16, null is the empty string.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/OleTypes.h"
+
+namespace kv {
+
+using WideText = std::basic_string<OleChar>;
+
+// Allocates a string of `length` code units copied from `text` (which may be null: zeros).
+Bstr BstrAlloc(const OleChar* text, uint32_t length);
+// Allocates a string whose storage holds `bytes` bytes copied from `data`.
+Bstr BstrAllocBytes(const void* data, uint32_t bytes);
+void BstrFree(Bstr text);
+uint32_t BstrLength(Bstr text);      // in code units
+uint32_t BstrByteLength(Bstr text);  // in bytes
+
+inline Bstr BstrFromWide(const WideText& text) {
+  return text.empty() ? nullptr : BstrAlloc(text.data(), static_cast<uint32_t>(text.size()));
+}
+inline WideText WideFromBstr(Bstr text) {
+  return WideText(text, text ? BstrLength(text) : 0);
+}
+
+}  // namespace kv

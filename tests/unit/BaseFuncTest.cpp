@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "model/BaseFunc.h"
+#include "platform/CodePage.h"
+
+namespace kv {
+namespace {
+
+TEST(FrameText, BytesCrossOnePerCodeUnit) {
+  WideText wide;
+  ByteStrToWide(std::string("\x05\x0D\xB9", 3), wide);
+  ASSERT_EQ(wide.size(), 3u);
+  EXPECT_EQ(wide[0], 0x05);
+  EXPECT_EQ(wide[1], 0x0D);
+  EXPECT_EQ(wide[2], 0xB9);  // no code page decoding
+
+  std::string bytes;
+  WideToByteStr(WideText{static_cast<OleChar>(0x4E2D)}, bytes);
+  EXPECT_EQ(bytes, "\x2D");
+
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+  ByteStrToWide(all, wide);
+  WideToByteStr(wide, bytes);
+  EXPECT_EQ(bytes, all);
+
+  ByteStrToWide("", wide);
+  EXPECT_TRUE(wide.empty());
+  WideToByteStr(WideText(), bytes);
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(StrToIntOrMinus1, FollowsThePlatformRules) {
+  struct Case {
+    const char* text;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"12", 12},          {"", -1},           {"1A", -1},           {"$1A", 26},
+      {"$1a", 26},         {"-1", -1},         {"+7", 7},            {"-25", -25},
+      {"007", 7},          {"2147483647", INT32_MAX},                {"2147483648", -1},
+      {"-2147483648", INT32_MIN},              {"$7FFFFFFF", INT32_MAX},
+      {"$80000000", -1},   {"$", -1},          {"-", -1},            {"+-1", -1},
+      {" 1", -1},          {"1 ", -1},         {"$-1", -1},          {"0x10", -1},
+      {"99999999999999999999", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StrToIntOrMinus1(c.text), c.expected);
+  }
+}
+
+TEST(AllocHostText, CopiesUpToTheFirstZero) {
+  EXPECT_EQ(AllocHostText(""), nullptr);
+
+  char* text = AllocHostText("abc");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::memcmp(text, "abc", 4), 0);
+  std::free(text);
+
+  text = AllocHostText(std::string("ab\0cd", 5));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "ab");
+  std::free(text);
+}
+
+TEST(CodePage, ConvertsThroughCodePage936) {
+  EXPECT_EQ(AnsiCodePage(), 936u);
+  const std::string gbk = "\xC8\xFD\xC1\xE2" "A500";  // 三菱A500
+  const WideText wide = AnsiToWide(gbk);
+  ASSERT_EQ(wide.size(), 6u);
+  EXPECT_EQ(static_cast<uint16_t>(wide[0]), 0x4E09);
+  EXPECT_EQ(static_cast<uint16_t>(wide[1]), 0x83F1);
+  EXPECT_EQ(wide[2], 'A');
+  EXPECT_EQ(WideToAnsi(wide), gbk);
+  EXPECT_TRUE(AnsiToWide("").empty());
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "entry/ProcExport.h"
+#include "model/Catalogue.h"
+#include "model/CountedText.h"
+#include "model/ExtDefine.h"
+
+namespace kv {
+namespace {
+
+TEST(DeviceTypes, NameAndIndexRoundTrip) {
+  EXPECT_EQ(DeviceTypeName(3), "\xC8\xFD\xC1\xE2" "F500\xCF\xB5\xC1\xD0");
+  for (uint8_t i = 1; i <= 3; ++i) EXPECT_EQ(DeviceTypeIndex(DeviceTypeName(i)), i);
+}
+
+TEST(DeviceTypes, IndexOfOtherNamesIsZero) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"E500", "\xC8\xFD\xC1\xE2" "E500\xCF\xB5\xC1\xD0", 2},
+      {"lower-case e", "\xC8\xFD\xC1\xE2" "e500\xCF\xB5\xC1\xD0", 0},
+      {"empty", "", 0},
+      {"trailing blank", "\xC8\xFD\xC1\xE2" "E500\xCF\xB5\xC1\xD0 ", 0},
+      {"broken double byte", "\xC8\xFD\xC1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DeviceTypeIndex(c.text), c.expected);
+  }
+}
+
+TEST(DeviceTypes, NameOutsideTheListIsEmpty) {
+  EXPECT_EQ(DeviceTypeName(0), "");
+  EXPECT_EQ(DeviceTypeName(4), "");
+}
+
+TEST(TagTemplates, FindByName) {
+  struct Case {
+    const char* query;
+    int expected;  // -1: none
+  };
+  const Case cases[] = {{"sts", 7},  {"ALM", 5},      {" ALM", -1},     {"ALM ", -1},
+                        {"Mode", 0}, {"commlink", 8}, {"DEVICELINK", 9}, {"XYZ", -1},
+                        {"", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const TTagTemplateDef* found = FindTagTemplate(c.query);
+    if (c.expected < 0)
+      EXPECT_EQ(found, nullptr);
+    else
+      EXPECT_EQ(found, &TagTemplates[c.expected]);
+  }
+}
+
+TEST(TagTemplates, AccessAgreesWithTheCodeTables) {
+  for (int i = 0; i < kItemCount; ++i) {
+    SCOPED_TRACE(ItemNames[i]);
+    EXPECT_EQ(TagTemplates[i].Name, ItemNames[i]);
+    const bool reads = !ReadCodes[i].empty();
+    const bool writes = !WriteCodes[i].empty();
+    EXPECT_EQ(TagTemplates[i].Access, reads && writes ? 2 : writes ? 1 : 0);
+    EXPECT_EQ(WriteDigits[i] != 0, writes);
+  }
+}
+
+TEST(TagTemplates, NullBufferAsksForTheCount) {
+  int32_t count = -77;
+  GetTagAddrList(0, &count, nullptr);
+  EXPECT_EQ(count, 10);
+  GetTagAddrList(0, nullptr, nullptr);  // no count cell: nothing happens
+}
+
+TEST(TagTemplates, CopiesAsManyAsAskedAndNoMore) {
+  std::vector<TTagTemplate> buffer(12);
+  std::memset(buffer.data(), 0xAB, buffer.size() * sizeof(TTagTemplate));
+  int32_t count = 3;
+  GetTagAddrList(0, &count, buffer.data());
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(ReadCounted(buffer[0].Name), "MODE");
+  EXPECT_EQ(ReadCounted(buffer[1].Name), "FRE_OUTPUT");
+  EXPECT_EQ(ReadCounted(buffer[2].Name), "CUR_OUTPUT");
+  // Bytes past the counted text and the two unwritten bytes keep the caller's values.
+  EXPECT_EQ(static_cast<unsigned char>(buffer[0].Name.Text[4]), 0xAB);
+  EXPECT_EQ(buffer[0].NotWritten[0], 0xAB);
+  EXPECT_EQ(buffer[3].Name.Length, 0xAB);
+
+  count = 50;  // more than the table holds: ten records at most
+  GetTagAddrList(0, &count, buffer.data());
+  EXPECT_EQ(ReadCounted(buffer[9].Name), "DEVICELINK");
+  EXPECT_EQ(buffer[10].Name.Length, 0xAB);
+
+  count = 0;
+  buffer[0].Name.Length = 0xAB;
+  GetTagAddrList(0, &count, buffer.data());
+  EXPECT_EQ(buffer[0].Name.Length, 0xAB);
+}
+
+TEST(TagTemplates, RecordFieldsOfSts) {
+  std::vector<TTagTemplate> buffer(10);
+  int32_t count = 10;
+  GetTagAddrList(0, &count, buffer.data());
+  const TTagTemplate& sts = buffer[7];
+  EXPECT_EQ(sts.DataKind, 1);
+  EXPECT_EQ(sts.Access, 0);
+  EXPECT_EQ(sts.MaxValue, 1.0);
+  EXPECT_EQ(sts.MinValue, 0.0);
+  EXPECT_EQ(sts.Reserved, 0);
+  EXPECT_EQ(ReadCounted(sts.Description),
+            "\xB6\xC1\xC8\xA1\xB1\xE4\xC6\xB5\xC6\xF7\xD7\xB4\xCC\xAC");
+  EXPECT_EQ(buffer[5].MaxValue, 255.0);
+  EXPECT_EQ(buffer[6].MaxValue, 2.0);
+  EXPECT_EQ(buffer[9].MaxValue, 5.0);
+}
+
+TEST(SubAddressRanges, SameForEveryDeviceType) {
+  for (int item = 0; item < kItemCount; ++item)
+    for (int level = 0; level < kLevelCount; ++level)
+      for (int type = 2; type <= 3; ++type) {
+        EXPECT_EQ(SubAddressRange(type, item, level).Min, SubAddressRange(1, item, level).Min);
+        EXPECT_EQ(SubAddressRange(type, item, level).Max, SubAddressRange(1, item, level).Max);
+      }
+  EXPECT_EQ(SubAddressRange(1, ItemAlm, 0).Max, 1);
+  EXPECT_EQ(SubAddressRange(2, ItemSts, 0).Max, 7);
+  EXPECT_EQ(SubAddressRange(3, ItemMode, 1).Min, -1);
+  EXPECT_THROW(SubAddressRange(4, 0, 0), std::out_of_range);
+  EXPECT_THROW(SubAddressRange(1, 8, 0), std::out_of_range);
+  EXPECT_THROW(SubAddressRange(1, 0, 2), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace kv
