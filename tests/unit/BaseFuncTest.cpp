@@ -39,12 +39,27 @@ TEST(StrToIntOrMinus1, FollowsThePlatformRules) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"12", 12},          {"", -1},           {"1A", -1},           {"$1A", 26},
-      {"$1a", 26},         {"-1", -1},         {"+7", 7},            {"-25", -25},
-      {"007", 7},          {"2147483647", INT32_MAX},                {"2147483648", -1},
-      {"-2147483648", INT32_MIN},              {"$7FFFFFFF", INT32_MAX},
-      {"$80000000", -1},   {"$", -1},          {"-", -1},            {"+-1", -1},
-      {" 1", -1},          {"1 ", -1},         {"$-1", -1},          {"0x10", -1},
+      {"12", 12},
+      {"", -1},
+      {"1A", -1},
+      {"$1A", 26},
+      {"$1a", 26},
+      {"-1", -1},
+      {"+7", 7},
+      {"-25", -25},
+      {"007", 7},
+      {"2147483647", INT32_MAX},
+      {"2147483648", -1},
+      {"-2147483648", INT32_MIN},
+      {"$7FFFFFFF", INT32_MAX},
+      {"$80000000", -1},
+      {"$", -1},
+      {"-", -1},
+      {"+-1", -1},
+      {" 1", -1},
+      {"1 ", -1},
+      {"$-1", -1},
+      {"0x10", -1},
       {"99999999999999999999", -1},
   };
   for (const Case& c : cases) {
@@ -69,7 +84,9 @@ TEST(AllocHostText, CopiesUpToTheFirstZero) {
 
 TEST(CodePage, ConvertsThroughCodePage936) {
   EXPECT_EQ(AnsiCodePage(), 936u);
-  const std::string gbk = "\xC8\xFD\xC1\xE2" "A500";  // 三菱A500
+  const std::string gbk =
+      "\xC8\xFD\xC1\xE2"
+      "A500";  // 三菱A500
   const WideText wide = AnsiToWide(gbk);
   ASSERT_EQ(wide.size(), 6u);
   EXPECT_EQ(static_cast<uint16_t>(wide[0]), 0x4E09);

@@ -12,7 +12,9 @@ namespace kv {
 namespace {
 
 TEST(DeviceTypes, NameAndIndexRoundTrip) {
-  EXPECT_EQ(DeviceTypeName(3), "\xC8\xFD\xC1\xE2" "F500\xCF\xB5\xC1\xD0");
+  EXPECT_EQ(DeviceTypeName(3),
+            "\xC8\xFD\xC1\xE2"
+            "F500\xCF\xB5\xC1\xD0");
   for (uint8_t i = 1; i <= 3; ++i) EXPECT_EQ(DeviceTypeIndex(DeviceTypeName(i)), i);
 }
 
@@ -23,10 +25,19 @@ TEST(DeviceTypes, IndexOfOtherNamesIsZero) {
     int expected;
   };
   const Case cases[] = {
-      {"E500", "\xC8\xFD\xC1\xE2" "E500\xCF\xB5\xC1\xD0", 2},
-      {"lower-case e", "\xC8\xFD\xC1\xE2" "e500\xCF\xB5\xC1\xD0", 0},
+      {"E500",
+       "\xC8\xFD\xC1\xE2"
+       "E500\xCF\xB5\xC1\xD0",
+       2},
+      {"lower-case e",
+       "\xC8\xFD\xC1\xE2"
+       "e500\xCF\xB5\xC1\xD0",
+       0},
       {"empty", "", 0},
-      {"trailing blank", "\xC8\xFD\xC1\xE2" "E500\xCF\xB5\xC1\xD0 ", 0},
+      {"trailing blank",
+       "\xC8\xFD\xC1\xE2"
+       "E500\xCF\xB5\xC1\xD0 ",
+       0},
       {"broken double byte", "\xC8\xFD\xC1", 0},
   };
   for (const Case& c : cases) {
@@ -45,9 +56,8 @@ TEST(TagTemplates, FindByName) {
     const char* query;
     int expected;  // -1: none
   };
-  const Case cases[] = {{"sts", 7},  {"ALM", 5},      {" ALM", -1},     {"ALM ", -1},
-                        {"Mode", 0}, {"commlink", 8}, {"DEVICELINK", 9}, {"XYZ", -1},
-                        {"", -1}};
+  const Case cases[] = {{"sts", 7},      {"ALM", 5},        {" ALM", -1}, {"ALM ", -1}, {"Mode", 0},
+                        {"commlink", 8}, {"DEVICELINK", 9}, {"XYZ", -1},  {"", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
     const TTagTemplateDef* found = FindTagTemplate(c.query);

@@ -16,7 +16,9 @@ std::vector<unsigned char> Bytes(const TPDB& block) {
   return {p, p + sizeof block};
 }
 
-TEST(ParamBlock, ExportReportsTheBlockSize) { EXPECT_EQ(GetPDBLen(), 56227); }
+TEST(ParamBlock, ExportReportsTheBlockSize) {
+  EXPECT_EQ(GetPDBLen(), 56227);
+}
 
 TEST(ParamBlock, DefaultsAreExactlyTheListedBytes) {
   for (unsigned char fill : {0x00, 0x5A, 0xFF}) {
@@ -48,7 +50,9 @@ TEST(ParamBlock, DefaultsAreExactlyTheListedBytes) {
   }
 }
 
-TEST(ParamBlock, NullBlockIsIgnored) { FullPDB(nullptr); }
+TEST(ParamBlock, NullBlockIsIgnored) {
+  FullPDB(nullptr);
+}
 
 TEST(CheckDeviceEntries, ClearsOnlyMismatchedEntries) {
   auto block = test::DefaultBlock();
