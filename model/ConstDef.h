@@ -7,6 +7,9 @@
 
 namespace kv {
 
+// The driver's own file name, as the host knows it.
+inline constexpr const char* kDriverFileName = "Korvadine.dll";
+
 inline constexpr int32_t DefaultTimeout = 500;
 inline constexpr uint16_t DefaultInterval = 10;
 inline constexpr uint8_t DefaultWriteRetry = 0;

@@ -43,6 +43,9 @@ inline constexpr std::string_view DeviceTypeNamesAnsi[kDeviceTypeCount] = {
     "F500\xCF\xB5\xC1\xD0",
 };
 
+// The inverters' name as the host shows it ("三菱变频器").
+inline constexpr std::string_view kDeviceNameAnsi = "\xC8\xFD\xC1\xE2\xB1\xE4\xC6\xB5\xC6\xF7";
+
 // The three UTF-16 names, built once when the library is loaded.
 const WideText* DeviceTypeNames();
 

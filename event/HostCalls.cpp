@@ -1,0 +1,39 @@
+#include "event/HostCalls.h"
+
+#include "model/Error.h"
+#include "platform/CodePage.h"
+
+namespace kv {
+
+std::string AddressOf(ITag* tag) {
+  OwnedBstr address;
+  tag->GetAddress(address.Out());
+  return WideToAnsi(address.Text());
+}
+
+std::string ItemNameOf(ITag* tag) {
+  OwnedBstr name;
+  tag->GetItemName(name.Out());
+  return WideToAnsi(name.Text());
+}
+
+void SetItemNameOf(ITag* tag, const std::string& name) {
+  OwnedBstr text(AnsiToWide(name));
+  tag->SetItemName(text.Get());
+}
+
+ComPtr<ITag> TagOf(ICommand* command, int32_t index) {
+  ComPtr<ITag> tag;
+  command->GetTag(index, tag.Out());
+  if (!tag) throw Error("command has no such tag");
+  return tag;
+}
+
+ComPtr<ICommand> CommandOf(ICommandList* list, int32_t index) {
+  ComPtr<ICommand> command;
+  list->GetCommand(index, command.Out());
+  if (!command) throw Error("list has no such command");
+  return command;
+}
+
+}  // namespace kv

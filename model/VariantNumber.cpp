@@ -1,0 +1,37 @@
+#include "model/VariantNumber.h"
+
+#include <cmath>
+
+#include "model/Error.h"
+#include "platform/VariantOps.h"
+
+namespace kv {
+
+int32_t RoundHalfEvenToInt32(double number) {
+  if (!std::isfinite(number)) throw Error("not a finite number");
+  const double rounded = std::nearbyint(number);  // the default mode rounds halves to even
+  if (rounded < INT32_MIN || rounded > INT32_MAX) throw Error("number outside 32 bits");
+  return static_cast<int32_t>(rounded);
+}
+
+int32_t RoundedInt32Of(const Variant& value) {
+  return RoundHalfEvenToInt32(VariantToDouble(value));
+}
+
+Variant IntegerVariant(int32_t value) {
+  Variant result;
+  VariantInitialize(&result);
+  result.vt = VT_I4;
+  result.lVal = value;
+  return result;
+}
+
+Variant BooleanVariant(bool value) {
+  Variant result;
+  VariantInitialize(&result);
+  result.vt = VT_BOOL;
+  result.boolVal = value ? kTrue16 : kFalse16;
+  return result;
+}
+
+}  // namespace kv
