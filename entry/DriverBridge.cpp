@@ -1,0 +1,119 @@
+#include "entry/DriverBridge.h"
+
+#include <cstring>
+#include <utility>
+
+#include "model/BaseFunc.h"
+#include "model/Boundary.h"
+#include "model/Define.h"
+#include "model/OleValues.h"
+#include "model/ParamBlock.h"
+#include "platform/CodePage.h"
+
+namespace kv {
+namespace {
+
+// Asks for the kernel's 5.0 support package; code page 936, handed on as it is.
+constexpr char kNoKernelMessage[] =
+    "\xCA\xB9\xD3\xC3"
+    "5.0"
+    "\xB0\xE6\xB1\xBE\xD2\xD4\xC9\xCF\xB5\xC4\xC7\xFD\xB6\xAF\xA3\xAC\xC7\xEB\xCF\xC8\xB0\xB2"
+    "\xD7\xB0\xC7\xFD\xB6\xAF"
+    "5.0"
+    "\xB5\xC4\xD6\xA7\xB3\xC5\xB0\xFC\xA1\xA3";
+static_assert(sizeof kNoKernelMessage - 1 == 48);
+
+// The kernel's message, through the code page, as a host text; a null cell gets nothing.
+void StoreMessage(char** cell, const OwnedBstr& message) {
+  if (!cell) return;
+  char* text = AllocHostText(WideToAnsi(message.Text()));
+  *cell = text;
+}
+
+}  // namespace
+
+TDriverBridge::TDriverBridge(std::string name, IKernel* kernel)
+    : name_(std::move(name)),
+      kernel_(ComPtr<IKernel>::Retain(kernel)),
+      event_(std::make_unique<TMyEvent>(this)) {}
+
+TDriverBridge::~TDriverBridge() {
+  Close();
+}
+
+void TDriverBridge::Close() noexcept {
+  if (event_) Guarded([&] { event_->ReleaseHostObjects(); });
+  // The driver object goes before the sink it was given, so it never outlives it.
+  driver_.Reset();
+  event_.reset();
+  kernel_.Reset();
+}
+
+bool TDriverBridge::IniDriver(int32_t arg1, int32_t arg2, void* block, char** text) noexcept {
+  return Guarded(false, [&] {
+    if (!block || !event_) return false;
+    if (!kernel_) {
+      if (text) *text = AllocHostText(std::string(kNoKernelMessage, sizeof kNoKernelMessage - 1));
+      return false;
+    }
+    CheckDeviceEntries(*static_cast<TPDB*>(block));
+    std::memcpy(&event_->PDB(), block, sizeof(TPDB));
+    ComPtr<IDrEvent> event;
+    if (!event_->QueryEventInterface(kIDrEventId, event.Out())) return false;
+
+    driver_.Reset();
+    ComPtr<IDriver> created;
+    if (kernel_->CreateDriver(event.Get(), created.Out()) != 0 || !created) return false;
+    driver_ = std::move(created);
+
+    OwnedBstr message;
+    const bool initialised = driver_->IniDriver(arg1, arg2, block, message.Out()) == 0;
+    StoreMessage(text, message);
+    return initialised;
+  });
+}
+
+bool TDriverBridge::IniDriverEx(int32_t arg) {
+  return driver_ && driver_->IniDriverEx(arg) == 0;
+}
+
+uint16_t TDriverBridge::DetectScanTime() const {
+  return event_ ? static_cast<uint16_t>(event_->MinScanTime() & 0xFFFF) : 0;
+}
+
+bool TDriverBridge::OnDataRead(int32_t arg1, int32_t arg2, char** text) {
+  if (!driver_) return false;
+  OwnedBstr message;
+  const bool done = driver_->OnDataRead(arg1, arg2, message.Out()) == 0;
+  StoreMessage(text, message);
+  return done;
+}
+
+bool TDriverBridge::OnDataWrite(int32_t arg1, int32_t arg2, char** text) {
+  if (!driver_) return false;
+  OwnedBstr message;
+  const bool done = driver_->OnDataWrite(arg1, arg2, message.Out()) == 0;
+  StoreMessage(text, message);
+  return done;
+}
+
+uint8_t TDriverBridge::FreeDriver() {
+  return driver_ ? static_cast<uint8_t>(driver_->FreeDriver() & 0xFF) : 0;
+}
+
+bool TDriverBridge::GetDeviceStatus(char** text) {
+  if (!driver_) return false;
+  OwnedBstr report;
+  const bool done = driver_->GetDeviceStatus(report.Out()) == 0;
+  StoreMessage(text, report);
+  return done;
+}
+
+void TDriverBridge::WriteLog(uint8_t kind, char** text) {
+  if (!driver_) return;
+  OwnedBstr message;
+  driver_->WriteLog(kind, message.Out());
+  StoreMessage(text, message);
+}
+
+}  // namespace kv
