@@ -1,0 +1,12 @@
+// The one control block of the loaded stand-in kernel, and the recording of calls.
+#pragma once
+
+#include "standin/kernel/KernelScript.h"
+
+namespace kv::standin {
+
+KernelControl& Control();
+const KernelScript& Script();
+void RecordCall(const CallEntry& entry);
+
+}  // namespace kv::standin

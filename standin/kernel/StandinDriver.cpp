@@ -1,0 +1,103 @@
+#include "standin/kernel/StandinDriver.h"
+
+#include "model/Boundary.h"
+#include "model/OleValues.h"
+#include "platform/OleString.h"
+#include "standin/kernel/Control.h"
+
+namespace kv::standin {
+
+StandinDriver::StandinDriver(IDrEvent* event)
+    : event_(event), serial_(++Control().record.driversMade) {
+  if (event_) event_->AddRef();
+}
+
+// The sink must still answer here: its owner releases this object before freeing it.
+StandinDriver::~StandinDriver() {
+  const int32_t interval = SinkInterval();
+  if (interval >= 0) ++Control().record.deletedWithLiveSink;
+  ++Control().record.driversDeleted;
+  RecordCall({kCallDriverDeleted, serial_, 0, 0, 0, event_, interval});
+  if (event_) event_->Release();
+}
+
+HResult KV_CALL StandinDriver::QueryInterface(const Guid& iid, void** object) {
+  if (!object) return kNoInterface;
+  const bool known = iid == kIDriverId || iid == kIUnknownId;
+  *object = known ? this : nullptr;
+  if (!known) return kNoInterface;
+  AddRef();
+  return 0;
+}
+
+int32_t KV_CALL StandinDriver::AddRef() {
+  ++Control().record.driverAddRefs;
+  return ++refs_;
+}
+
+int32_t KV_CALL StandinDriver::Release() {
+  ++Control().record.driverReleases;
+  const int32_t left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+int32_t KV_CALL StandinDriver::IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) {
+  if (Script().setsMinScanTime) SetMinScanTime(Script().minScanTime);
+  return Answer(kIniDriver, arg1, arg2, text, block, SinkInterval());
+}
+
+int32_t KV_CALL StandinDriver::IniDriverEx(int32_t arg) {
+  return Answer(kIniDriverEx, arg, 0, nullptr);
+}
+
+int32_t KV_CALL StandinDriver::OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) {
+  return Answer(kOnDataRead, arg1, arg2, text);
+}
+
+int32_t KV_CALL StandinDriver::OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) {
+  return Answer(kOnDataWrite, arg1, arg2, text);
+}
+
+int32_t KV_CALL StandinDriver::FreeDriver() {
+  return Answer(kFreeDriver, 0, 0, nullptr);
+}
+
+int32_t KV_CALL StandinDriver::GetDeviceStatus(Bstr* text) {
+  return Answer(kGetDeviceStatus, 0, 0, text);
+}
+
+int32_t KV_CALL StandinDriver::WriteLog(int32_t kind, Bstr* text) {
+  return Answer(kWriteLog, kind, 0, text);
+}
+
+int32_t StandinDriver::Answer(DriverMethod method, int32_t arg1, int32_t arg2, Bstr* text,
+                              const void* pointer, int32_t interval) {
+  ++Control().record.methodCalls[method];
+  RecordCall({kCallDriverMethod, serial_, method, arg1, arg2, pointer, interval});
+  const MethodAnswer& answer = Script().answers[method];
+  if (text && answer.message.length > 0)
+    *text = Guarded<Bstr>(nullptr, [&] {
+      return BstrAlloc(answer.message.units, static_cast<uint32_t>(answer.message.length));
+    });
+  return answer.status;
+}
+
+int32_t StandinDriver::SinkInterval() {
+  int32_t interval = -1;
+  if (!event_ || event_->GetInterval(&interval) != 0) return -1;
+  return interval;
+}
+
+void StandinDriver::SetMinScanTime(int32_t value) {
+  if (!event_) return;
+  Guarded([&] {
+    const OwnedBstr name(WideAscii("MinScanTime"));
+    Variant scan{};
+    scan.vt = VT_I4;
+    scan.lVal = value;
+    event_->SetProperty(name.Get(), scan);
+  });
+}
+
+}  // namespace kv::standin

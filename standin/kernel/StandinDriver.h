@@ -1,0 +1,44 @@
+// The stand-in kernel's driver object, bound to one event sink; it answers what the script
+// says and records every call.
+#pragma once
+
+#include <atomic>
+
+#include "host/Kernel.h"
+#include "standin/kernel/KernelScript.h"
+
+namespace kv::standin {
+
+class StandinDriver final : public IDriver {
+ public:
+  explicit StandinDriver(IDrEvent* event);
+  ~StandinDriver();
+
+  HResult KV_CALL QueryInterface(const Guid& iid, void** object) override;
+  int32_t KV_CALL AddRef() override;
+  int32_t KV_CALL Release() override;
+  int32_t KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) override;
+  int32_t KV_CALL IniDriverEx(int32_t arg) override;
+  void KV_CALL Reserved5() override {}
+  int32_t KV_CALL OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) override;
+  int32_t KV_CALL OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) override;
+  int32_t KV_CALL FreeDriver() override;
+  int32_t KV_CALL GetDeviceStatus(Bstr* text) override;
+  int32_t KV_CALL WriteLog(int32_t kind, Bstr* text) override;
+  void KV_CALL Reserved11() override {}
+  void KV_CALL Reserved12() override {}
+  void KV_CALL Reserved13() override {}
+
+ private:
+  // Records the call and answers the script's status, storing its message into `text`.
+  int32_t Answer(DriverMethod method, int32_t arg1, int32_t arg2, Bstr* text,
+                 const void* pointer = nullptr, int32_t interval = -1);
+  int32_t SinkInterval();
+  void SetMinScanTime(int32_t value);
+
+  std::atomic<int32_t> refs_{1};
+  IDrEvent* event_;
+  int32_t serial_;
+};
+
+}  // namespace kv::standin

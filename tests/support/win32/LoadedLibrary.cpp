@@ -1,0 +1,11 @@
+#include "support/LoadedLibrary.h"
+
+#include <windows.h>
+
+namespace kv::test {
+
+bool KernelLibraryLoaded() {
+  return GetModuleHandleA("Quorvane.dll") != nullptr;
+}
+
+}  // namespace kv::test
