@@ -9,3 +9,8 @@ echo "== native build"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
+
+echo "== ThreadSanitizer: many host threads on the bridges at once"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs" --target kv_tests
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ctest --preset tsan -R Stress

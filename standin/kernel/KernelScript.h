@@ -49,8 +49,8 @@ struct KernelScript {
 
 enum CallKind : int32_t {
   kCallGetKernel,
-  kCallCreateDriver,   // pointer: the IDrEvent given
-  kCallDriverMethod,   // method, arg1, arg2; pointer: the block for IniDriver
+  kCallCreateDriver,  // pointer: the IDrEvent given
+  kCallDriverMethod,  // method, arg1, arg2; pointer: the block for IniDriver
   kCallDriverDeleted,
   kCallKernelDeleted,
 };

@@ -6,8 +6,8 @@ namespace kv::test {
 namespace {
 
 constexpr const char* kMethodNames[standin::kDriverMethodCount] = {
-    "IniDriver", "IniDriverEx", "OnDataRead", "OnDataWrite", "FreeDriver", "GetDeviceStatus",
-    "WriteLog"};
+    "IniDriver",  "IniDriverEx",     "OnDataRead", "OnDataWrite",
+    "FreeDriver", "GetDeviceStatus", "WriteLog"};
 
 std::string Describe(const standin::CallEntry& call) {
   const std::string serial = "#" + std::to_string(call.driver);

@@ -17,8 +17,8 @@ namespace kv::test {
 class StandinKernel {
  public:
   StandinKernel() : library_(LoadLibraryByName(kKernelLibrary)) {
-    const auto entry =
-        reinterpret_cast<standin::KernelControlFunc>(LibraryEntry(library_, standin::kControlEntry));
+    const auto entry = reinterpret_cast<standin::KernelControlFunc>(
+        LibraryEntry(library_, standin::kControlEntry));
     control_ = entry ? entry() : nullptr;
     if (!control_) return;
     control_->script = standin::KernelScript{};
