@@ -31,13 +31,12 @@ class TDriverBridge {
   bool GetDeviceStatus(char** text);
   void WriteLog(uint8_t kind, char** text);
 
-  // Drops the driver object, then the sink, then the kernel; afterwards the bridge is an
-  // empty shell that makes no kernel call. Also done by the destructor.
+  // The sink drops the host objects it keeps, the driver object is released, then the sink is
+  // freed and the kernel released; afterwards the bridge is an empty shell that makes no
+  // kernel call. Also done by the destructor.
   void Close() noexcept;
 
   const std::string& Name() const { return name_; }
-  bool HasDriver() const { return static_cast<bool>(driver_); }
-  TMyEvent* Event() const { return event_.get(); }
 
  private:
   std::string name_;
