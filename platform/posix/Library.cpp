@@ -1,0 +1,39 @@
+// Libraries in Windows form, "Name.dll", are loaded as "libName.so" through the dynamic
+// loader's ordinary search.
+#include "platform/Library.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace kv {
+namespace {
+
+bool EndsWithDll(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return tail == ".dll";
+}
+
+}  // namespace
+
+void* LoadLibraryByName(const char* windowsName) {
+  if (!windowsName || !*windowsName) return nullptr;
+  std::string base = windowsName;
+  if (EndsWithDll(base)) base.resize(base.size() - 4);
+  const std::string file = "lib" + base + ".so";
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* LibraryEntry(void* library, const char* name) {
+  if (!library || !name) return nullptr;
+  return dlsym(library, name);
+}
+
+void UnloadLibrary(void* library) {
+  if (library) dlclose(library);
+}
+
+}  // namespace kv
