@@ -150,7 +150,7 @@ TEST_F(WizardEdit, ConfirmedEditRewritesDevicesParametersOptionsAndSettings) {
   script->devices[script->deviceCount - 1].leaveEntry = 1;
   AddDevice(3, u"三菱E500系列", u"12");  // overwrites the first
   AddDevice(255, u"三菱F500系列", longAddress);
-  AddDevice(0, longType, u"8");
+  AddDevice(2, longType, u"8");
   AddDevice(1, u"", u"");
   AddParam(u"timeout", u"70000");
   AddParam(u"interval", u" 25");
@@ -183,9 +183,9 @@ TEST_F(WizardEdit, ConfirmedEditRewritesDevicesParametersOptionsAndSettings) {
   entry255.TypeIndex = 3;
   WriteCounted(entry255.TypeName, Ansi(u"三菱F500系列"));
   WriteCounted(entry255.Address, std::string(50, 'A'));
-  TDeviceEntry& entry0 = expected->Devices[0];
-  WriteCounted(entry0.TypeName, (Ansi(u"三菱E500系列") + std::string(40, 'x')).substr(0, 46));
-  WriteCounted(entry0.Address, "8");
+  TDeviceEntry& entry2 = expected->Devices[2];
+  WriteCounted(entry2.TypeName, (Ansi(u"三菱E500系列") + std::string(40, 'x')).substr(0, 46));
+  WriteCounted(entry2.Address, "8");
   expected->Timeout = 4464;
   expected->Interval = 30;
   expected->ReadRetry = 44;
