@@ -13,8 +13,10 @@ namespace {
 using std::chrono::milliseconds;
 using namespace std::string_literals;
 
+// clang-format off
 const std::string kReadFrequency1 = "\x05" "01" "6F" "5" "12" "\r";
 const std::string kZeroReply1 = "\x02" "01" "0000" "\x03" "21" "\r";
+// clang-format on
 
 class BusTest : public ::testing::Test {
  protected:
@@ -35,6 +37,7 @@ class BusTest : public ::testing::Test {
   Bus bus_;
 };
 
+// clang-format off
 TEST(Bus, AnswersTheDriversFrames) {
   struct Case {
     const char* name;
@@ -162,6 +165,7 @@ TEST_F(BusTest, FaultsApplyToTheirStationOnly) {
   EXPECT_EQ(Exchange("\x05" "02" "6F" "5" "13" "\r"), "\x02" "02" "0000" "\x03" "22" "\r");
   EXPECT_EQ(Exchange("\x05" "1F" "6F" "5" "28" "\r"), "\x02" "1F" "0000" "\x03" "37" "\r");
 }
+// clang-format on
 
 TEST_F(BusTest, DelayFaultAddsToTheWaitingTime) {
   bus_.FindFaults(1)->Add(ParseFault("delay=200"));
@@ -215,6 +219,7 @@ TEST(PacedBus, BytesTakeTheirTimeOnTheLine) {
   EXPECT_FALSE(bus.NextDue());
 }
 
+// clang-format off
 TEST(PacedBus, RepliesDoNotOverlap) {
   ManualClock clock;
   const Micros byte(1000);
@@ -226,6 +231,7 @@ TEST(PacedBus, RepliesDoNotOverlap) {
   clock.Advance(milliseconds(1000));
   EXPECT_EQ(Printable(bus.TakeDue()), Printable(kZeroReply1 + kZeroReply1));
 }
+// clang-format on
 
 TEST(Bus, RefusesBadStationNumbers) {
   ManualClock clock;

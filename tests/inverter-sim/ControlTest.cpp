@@ -30,7 +30,9 @@ class ControlTest : public ::testing::Test {
   Control control_;
 };
 
+// clang-format off
 const std::string kReadFrequency1 = "\x05" "01" "6F" "5" "12" "\r";
+// clang-format on
 
 TEST_F(ControlTest, StatusDescribesEveryStation) {
   EXPECT_EQ(control_.Execute("status"),
@@ -41,6 +43,7 @@ TEST_F(ControlTest, StatusDescribesEveryStation) {
                    "ok"}));
 }
 
+// clang-format off
 TEST_F(ControlTest, SetAlarmAndResetChangeTheModel) {
   const char* const commands[] = {"set 1 freq 6000", "set 1 run fwd", "set 1 load 100",
                                   "fault 1 delay=20*2"};
@@ -77,14 +80,14 @@ TEST_F(ControlTest, FaultsAreSetAndCleared) {
   EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
   EXPECT_EQ(Exchange("\x05" "02" "6F" "5" "13" "\r"), "\x02" "02" "0000" "\x03" "22" "\r");
 }
+// clang-format on
 
 TEST_F(ControlTest, RefusesBadCommands) {
   const char* const commands[] = {
-      "explode",          "fault 1",         "fault 3 no-reply", "fault 1 sleep",
-      "clear",            "clear 9",         "alarm 1 0",        "alarm 1 256",
-      "alarm x 16",       "reset",           "set 1 freq",       "set 1 freq 70000",
-      "set 1 mode 3",     "set 1 run back",  "set 1 load 301",   "set 1 speed 5",
-      "status 1 2",       "status 7",        "set 300 freq 1",
+      "explode",       "fault 1",          "fault 3 no-reply", "fault 1 sleep",  "clear",
+      "clear 9",       "alarm 1 0",        "alarm 1 256",      "alarm x 16",     "reset",
+      "set 1 freq",    "set 1 freq 70000", "set 1 mode 3",     "set 1 run back", "set 1 load 301",
+      "set 1 speed 5", "status 1 2",       "status 7",         "set 300 freq 1",
   };
   for (const char* command : commands) {
     SCOPED_TRACE(command);
@@ -95,12 +98,14 @@ TEST_F(ControlTest, RefusesBadCommands) {
   EXPECT_FALSE(control_.quit_requested());
 }
 
+// clang-format off
 TEST_F(ControlTest, BlankLinesAndCommentsAnswerNothing) {
   EXPECT_TRUE(control_.Execute("").empty());
   EXPECT_TRUE(control_.Execute("   \t").empty());
   EXPECT_TRUE(control_.Execute("# fault 1 no-reply").empty());
   EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
 }
+// clang-format on
 
 TEST_F(ControlTest, HelpAndQuit) {
   const Lines help = control_.Execute("help");

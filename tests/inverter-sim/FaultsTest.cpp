@@ -12,7 +12,9 @@ namespace {
 
 using namespace std::string_literals;
 
+// clang-format off
 const std::string kReply = "\x02" "01" "1770" "\x03" "30" "\r";
+// clang-format on
 
 TEST(ParseFault, ReadsEveryKindAndFormatsItBack) {
   struct Case {
@@ -46,8 +48,8 @@ TEST(ParseFault, ReadsEveryKindAndFormatsItBack) {
 }
 
 TEST(ParseFault, RefusesWhatItCannotRead) {
-  const char* const texts[] = {"",          "silence",  "nak",     "nak=",      "nak=CC",
-                               "nak=G",     "delay",    "delay=x", "delay=-1",  "delay=60001",
+  const char* const texts[] = {"",          "silence",    "nak",       "nak=",      "nak=CC",
+                               "nak=G",     "delay",      "delay=x",   "delay=-1",  "delay=60001",
                                "short=300", "no-reply=1", "bad-sum*0", "no-reply*", "no-reply*x"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -55,6 +57,7 @@ TEST(ParseFault, RefusesWhatItCannotRead) {
   }
 }
 
+// clang-format off
 TEST(FaultSet, SpoilsTheReply) {
   struct Case {
     const char* name;
@@ -90,6 +93,7 @@ TEST(FaultSet, SpoilsTheReply) {
     EXPECT_EQ(spoilt.delay, std::chrono::milliseconds(c.delay_ms));
   }
 }
+// clang-format on
 
 TEST(FaultSet, LimitedFaultsRunOut) {
   FaultSet set;

@@ -15,7 +15,9 @@ std::string Body(const std::string& frame) {
   return frame.substr(1, frame.size() - 2);
 }
 
-std::string WithSum(const std::string& chars) { return chars + SumCheck(chars); }
+std::string WithSum(const std::string& chars) {
+  return chars + SumCheck(chars);
+}
 
 TEST(SumCheck, LowByteOfTheCharacterSum) {
   struct Case {
@@ -37,6 +39,7 @@ TEST(SumCheck, LowByteOfTheCharacterSum) {
   }
 }
 
+// clang-format off
 TEST(ParseFrame, ReadsTheRequestsOfTheDriver) {
   struct Case {
     const char* name;
@@ -116,6 +119,7 @@ TEST(Printable, SpellsOutControlBytes) {
   EXPECT_EQ(Printable("\x05" "01" "6F" "5" "12" "\r"), "<ENQ>016F512<CR>");
   EXPECT_EQ(Printable(std::string("\x00\xFF" "a", 3)), "<00><FF>a");
 }
+// clang-format on
 
 }  // namespace
 }  // namespace invsim

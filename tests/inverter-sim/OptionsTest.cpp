@@ -20,10 +20,10 @@ TEST(Options, DefaultsToStationsOneAndTwoOnAPty) {
 }
 
 TEST(Options, ReadsEveryOption) {
-  const Options options = ParseOptions(
-      {"--device", "/dev/ttyS0", "--baud=19200", "--frame", "8N2", "--stations", "0,2,5-7",
-       "--fault", "2:bad-sum", "--fault=5:nak=C", "--control", "/tmp/sim.sock", "--link",
-       "/tmp/line", "--no-stdin", "-v"});
+  const Options options =
+      ParseOptions({"--device", "/dev/ttyS0", "--baud=19200", "--frame", "8N2", "--stations",
+                    "0,2,5-7", "--fault", "2:bad-sum", "--fault=5:nak=C", "--control",
+                    "/tmp/sim.sock", "--link", "/tmp/line", "--no-stdin", "-v"});
   EXPECT_EQ(options.device, "/dev/ttyS0");
   EXPECT_EQ(options.baud, 19200);
   EXPECT_EQ(FormatLineFormat(options.format), "8N2");
@@ -69,8 +69,8 @@ TEST(Options, RefusesBadCommandLines) {
 TEST(Options, HelpDocumentsFaultsAndControl) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   const std::string usage = UsageText();
-  for (const char* word : {"--fault ST:SPEC", "nak=X", "delay=MS", "fault ST SPEC", "status",
-                           "computer-link mode"}) {
+  for (const char* word :
+       {"--fault ST:SPEC", "nak=X", "delay=MS", "fault ST SPEC", "status", "computer-link mode"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(usage.find(word), std::string::npos);
   }

@@ -116,6 +116,7 @@ class Port {
   int fd_;
 };
 
+// clang-format off
 const std::string kReadFrequency1 = "\x05" "01" "6F" "5" "12" "\r";
 
 TEST(Program, AnswersOnThePrintedPseudoTerminal) {
@@ -127,7 +128,8 @@ TEST(Program, AnswersOnThePrintedPseudoTerminal) {
   EXPECT_EQ(Printable(port.Ask(kReadFrequency1)), Printable("\x02" "01" "0000" "\x03" "21" "\r"));
   EXPECT_EQ(Printable(port.Ask("\x05" "02" "7A" "5" "0F" "\r")),
             Printable("\x02" "02" "00" "\x03" "C2" "\r"));
-  EXPECT_EQ(Printable(port.Ask("\x05" "01" "EE" "5" "1388" "F4" "\r")), Printable("\x06" "01" "\r"));
+  EXPECT_EQ(Printable(port.Ask("\x05" "01" "EE" "5" "1388" "F4" "\r")),
+            Printable("\x06" "01" "\r"));
   EXPECT_EQ(program.Stop(), 0);
 }
 
@@ -188,6 +190,7 @@ TEST(Program, TakesControlCommandsOnASocket) {
   EXPECT_NE(access(link_path.c_str(), F_OK), 0);
   rmdir(dir);
 }
+// clang-format on
 
 TEST(Program, HelpAndBadOptions) {
   Program help({"--help"});

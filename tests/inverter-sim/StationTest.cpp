@@ -19,6 +19,7 @@ std::string Ask(Station& station, const std::string& frame, Micros now) {
   return station.Handle(parsed.request, now);
 }
 
+// clang-format off
 const std::string kReadFrequency = "\x05" "01" "6F" "5" "12" "\r";
 const std::string kWriteFrequency5000 = "\x05" "01" "EE" "5" "1388" "F4" "\r";
 const std::string kForward = "\x05" "01" "FA" "5" "02" "7F" "\r";
@@ -49,6 +50,7 @@ TEST(Station, AnswersEveryItemAtFullSpeed) {
     EXPECT_EQ(Ask(station, c.request, seconds(10)), c.reply);
   }
 }
+// clang-format on
 
 TEST(Station, StartsReadyForTheDriversWrites) {
   const std::string writes[] = {kWriteFrequency5000, kForward, kModePu};
@@ -59,6 +61,7 @@ TEST(Station, StartsReadyForTheDriversWrites) {
   }
 }
 
+// clang-format off
 TEST(Station, WritesChangeWhatIsRead) {
   Station station(1);
   EXPECT_EQ(Ask(station, kWriteFrequency5000, seconds(0)), kAck1);
@@ -113,6 +116,7 @@ TEST(Station, AcceptsTheHighestFrequency) {
   EXPECT_EQ(Ask(station, "\x05" "01" "EE" "5" "9C40" "00" "\r", seconds(0)), kAck1);
   EXPECT_EQ(station.set_frequency(), 40000u);
 }
+// clang-format on
 
 // Acceleration and deceleration take 5 s per 60 Hz, i.e. 1200 units of 0.01 Hz per second.
 TEST(Station, OutputRampsTowardTheSetFrequency) {
@@ -209,6 +213,7 @@ TEST(Station, RunSignalStaysWhileSlowingDown) {
   EXPECT_EQ(station.Read(seconds(20)).status, 0);
 }
 
+// clang-format off
 TEST(Station, AnAlarmTripsAndIsKeptInTheHistory) {
   Station station(1);
   station.SetFrequency(6000, seconds(0));
@@ -231,6 +236,7 @@ TEST(Station, AnAlarmTripsAndIsKeptInTheHistory) {
   EXPECT_EQ(station.Read(seconds(15)).output_frequency, 1200u);
   EXPECT_EQ(station.Read(seconds(15)).alarms, 0x1020u);
 }
+// clang-format on
 
 TEST(Station, TimeGoingBackDoesNotMoveTheModel) {
   Station station(1);

@@ -89,7 +89,8 @@ void Bus::Take(char c, Micros at) {
 void Bus::Dispatch(const std::string& body, Micros at) {
   const std::string shown = "<ENQ>" + Printable(body) + "<CR>";
   const ParsedFrame frame = ParseFrame(body);
-  const auto it = frame.kind == ParsedFrame::Kind::kBroken ? nodes_.end() : nodes_.find(frame.station);
+  const auto it =
+      frame.kind == ParsedFrame::Kind::kBroken ? nodes_.end() : nodes_.find(frame.station);
   if (it == nodes_.end()) {
     Log("rx " + shown + " (no answer)");
     return;

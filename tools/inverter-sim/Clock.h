@@ -17,8 +17,7 @@ class Clock {
 class SteadyClock : public Clock {
  public:
   Micros Now() const override {
-    return std::chrono::duration_cast<Micros>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<Micros>(std::chrono::steady_clock::now().time_since_epoch());
   }
 };
 

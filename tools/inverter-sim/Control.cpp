@@ -136,7 +136,8 @@ void Control::Set(const Words& words) {
   const std::string& value = words[3];
   const Micros now = bus_.clock().Now();
   if (field == "freq") {
-    station.SetFrequency(static_cast<uint32_t>(Number(value, 0, kMaxSetFrequency, "frequency")), now);
+    station.SetFrequency(static_cast<uint32_t>(Number(value, 0, kMaxSetFrequency, "frequency")),
+                         now);
   } else if (field == "mode") {
     station.SetMode(static_cast<OperationMode>(Number(value, 0, 2, "mode")), now);
   } else if (field == "run") {
@@ -169,14 +170,13 @@ Station& Control::StationArg(const std::string& word) {
 std::string Control::Describe(int number) {
   Station& station = *bus_.FindStation(number);
   const Readings r = station.Read(bus_.clock().Now());
-  return "station " + std::to_string(number) +
-         " mode " + std::to_string(static_cast<uint32_t>(station.mode())) +
-         " run " + RunName(station.run()) + " set " + std::to_string(station.set_frequency()) +
-         " out " + std::to_string(r.output_frequency) +
-         " current " + std::to_string(r.output_current) +
+  return "station " + std::to_string(number) + " mode " +
+         std::to_string(static_cast<uint32_t>(station.mode())) + " run " + RunName(station.run()) +
+         " set " + std::to_string(station.set_frequency()) + " out " +
+         std::to_string(r.output_frequency) + " current " + std::to_string(r.output_current) +
          " voltage " + std::to_string(r.output_voltage) + " status " + ToHex(r.status, 2) +
-         " alarms " + ToHex(r.alarms, 4) + " load " + std::to_string(station.load()) +
-         " faults " + bus_.FindFaults(number)->Describe();
+         " alarms " + ToHex(r.alarms, 4) + " load " + std::to_string(station.load()) + " faults " +
+         bus_.FindFaults(number)->Describe();
 }
 
 }  // namespace invsim

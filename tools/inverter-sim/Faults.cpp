@@ -18,9 +18,12 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {FaultKind::kNoReply, "no-reply", false, false}, {FaultKind::kBadSum, "bad-sum", false, false},
-    {FaultKind::kNak, "nak", true, true},           {FaultKind::kShort, "short", true, false},
-    {FaultKind::kGarbage, "garbage", true, false},  {FaultKind::kDelay, "delay", true, true},
+    {FaultKind::kNoReply, "no-reply", false, false},
+    {FaultKind::kBadSum, "bad-sum", false, false},
+    {FaultKind::kNak, "nak", true, true},
+    {FaultKind::kShort, "short", true, false},
+    {FaultKind::kGarbage, "garbage", true, false},
+    {FaultKind::kDelay, "delay", true, true},
 };
 
 constexpr int kMaxBytes = 256;
@@ -124,14 +127,18 @@ SpoiltReply FaultSet::Apply(std::string reply, int station) {
     return it == faults_.end() ? nullptr : &*it;
   };
   SpoiltReply out;
-  if (const Fault* nak = find(FaultKind::kNak)) reply = NakReply(station, static_cast<char>(nak->arg));
+  if (const Fault* nak = find(FaultKind::kNak)) {
+    reply = NakReply(station, static_cast<char>(nak->arg));
+  }
   if (find(FaultKind::kBadSum)) SpoilSum(reply);
   if (const Fault* cut = find(FaultKind::kShort); cut && !reply.empty()) {
     const size_t keep = cut->arg < 0 ? reply.size() / 2 : static_cast<size_t>(cut->arg);
     reply.resize(std::min(keep, reply.size() - 1));
   }
   if (const Fault* garbage = find(FaultKind::kGarbage)) reply = Garbage(garbage->arg) + reply;
-  if (const Fault* delay = find(FaultKind::kDelay)) out.delay = std::chrono::milliseconds(delay->arg);
+  if (const Fault* delay = find(FaultKind::kDelay)) {
+    out.delay = std::chrono::milliseconds(delay->arg);
+  }
   if (!find(FaultKind::kNoReply)) out.bytes = std::move(reply);
 
   std::vector<Fault> kept;

@@ -12,9 +12,9 @@ namespace invsim {
 
 // What the command line asks for.
 struct Options {
-  std::optional<std::string> device;   // serial device; a pseudo-terminal when absent
-  std::optional<int> baud;             // paces the bytes (and sets the device's speed)
-  LineFormat format;                   // character frame for pacing and the device
+  std::optional<std::string> device;  // serial device; a pseudo-terminal when absent
+  std::optional<int> baud;            // paces the bytes (and sets the device's speed)
+  LineFormat format;                  // character frame for pacing and the device
   std::vector<int> stations{1, 2};
   std::vector<std::pair<int, Fault>> faults;
   std::optional<std::string> control;  // Unix socket for control commands

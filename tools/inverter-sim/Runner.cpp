@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -27,7 +28,9 @@ constexpr size_t kMaxControlLine = 4096;
 
 volatile sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 // Blocks the stop signals except inside ppoll, so none is lost between checks.
 sigset_t CatchStopSignals() {
@@ -88,7 +91,7 @@ class Runner {
   int Loop(const sigset_t& wait_mask);
 
  private:
-  int Timeout() const;
+  const timespec* Timeout(timespec& span) const;
   bool ReadLine();
   void WriteLine();
   void ReadPeer(ControlPeer& peer);
@@ -102,13 +105,14 @@ class Runner {
   std::string tx_;
 };
 
-int Runner::Timeout() const {
-  if (!tx_.empty()) return -1;
+// How long ppoll may sleep: until the next byte is due, or without end (nullptr).
+const timespec* Runner::Timeout(timespec& span) const {
   const auto due = bus_.NextDue();
-  if (!due) return -1;
-  const auto wait = *due - bus_.clock().Now();
-  if (wait.count() <= 0) return 0;
-  return static_cast<int>((wait.count() + 999) / 1000);
+  if (!tx_.empty() || !due) return nullptr;
+  const long long wait = std::max<long long>(0, (*due - bus_.clock().Now()).count());
+  span.tv_sec = static_cast<time_t>(wait / 1000000);
+  span.tv_nsec = static_cast<long>(wait % 1000000 * 1000);
+  return &span;
 }
 
 int Runner::Loop(const sigset_t& wait_mask) {
@@ -119,9 +123,8 @@ int Runner::Loop(const sigset_t& wait_mask) {
     const size_t first_peer = fds.size();
     for (const ControlPeer& peer : peers_) fds.push_back({peer.in_fd, POLLIN, 0});
 
-    const int timeout = Timeout();
-    timespec span{timeout / 1000, (timeout % 1000) * 1000000L};
-    if (ppoll(fds.data(), fds.size(), timeout < 0 ? nullptr : &span, &wait_mask) < 0) {
+    timespec span{};
+    if (ppoll(fds.data(), fds.size(), Timeout(span), &wait_mask) < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "ppoll");
     }
@@ -129,7 +132,8 @@ int Runner::Loop(const sigset_t& wait_mask) {
       if (!ReadLine()) return 1;
     }
     if (listener_ && (fds[1].revents & POLLIN)) {
-      for (int fd; (fd = listener_->Accept()) >= 0;) peers_.push_back(ControlPeer{fd, fd, true, ""});
+      for (int fd; (fd = listener_->Accept()) >= 0;)
+        peers_.push_back(ControlPeer{fd, fd, true, ""});
     }
     for (size_t i = first_peer; i < fds.size(); ++i) {
       if (fds[i].revents) ReadPeer(peers_[i - first_peer]);
@@ -206,10 +210,9 @@ int Run(const Options& options) {
   for (const auto& [number, fault] : options.faults) bus.FindFaults(number)->Add(fault);
   if (options.verbose) bus.SetLog([](const std::string& text) { std::cerr << text << '\n'; });
 
-  Line line = options.device
-                  ? Line::OpenDevice(*options.device, options.baud.value_or(kDefaultBaud),
-                                     options.format)
-                  : Line::OpenPty();
+  Line line = options.device ? Line::OpenDevice(*options.device,
+                                                options.baud.value_or(kDefaultBaud), options.format)
+                             : Line::OpenPty();
   if (options.link) {
     RemoveLink(*options.link);
     if (symlink(line.path().c_str(), options.link->c_str()) < 0) {

@@ -134,9 +134,13 @@ char Station::WriteRun(uint32_t data) {
   return kRangeError;
 }
 
-bool Station::Running() const { return run_ != RunCommand::kStop || OutputFrequency() > 0; }
+bool Station::Running() const {
+  return run_ != RunCommand::kStop || OutputFrequency() > 0;
+}
 
-uint32_t Station::OutputFrequency() const { return static_cast<uint32_t>(std::lround(output_)); }
+uint32_t Station::OutputFrequency() const {
+  return static_cast<uint32_t>(std::lround(output_));
+}
 
 // Magnetising current plus a share that grows with load and speed.
 uint32_t Station::OutputCurrent() const {

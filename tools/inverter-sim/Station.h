@@ -92,7 +92,7 @@ class Station {
   OperationMode mode_ = OperationMode::kComputerLink;
   RunCommand run_ = RunCommand::kStop;
   uint32_t set_frequency_ = 0;
-  double output_ = 0;  // 0.01 Hz
+  double output_ = 0;                         // 0.01 Hz
   RunCommand direction_ = RunCommand::kStop;  // direction of the present output
   int load_ = 50;                             // percent of rated torque
   bool power_failure_ = false;
