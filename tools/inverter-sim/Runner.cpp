@@ -50,7 +50,7 @@ sigset_t CatchStopSignals() {
   return previous;
 }
 
-// Writes all of it or gives up on an error; control replies are short.
+// Writes all of it, or gives up on an error or a reader that takes nothing for a second.
 void WriteAll(int fd, const std::string& text, bool socket) {
   size_t done = 0;
   while (done < text.size()) {
@@ -60,7 +60,7 @@ void WriteAll(int fd, const std::string& text, bool socket) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
       pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, 1000);
+      if (poll(&p, 1, 1000) <= 0) return;
     } else if (n < 0 && errno != EINTR) {
       return;
     }
@@ -132,8 +132,9 @@ int Runner::Loop(const sigset_t& wait_mask) {
       if (!ReadLine()) return 1;
     }
     if (listener_ && (fds[1].revents & POLLIN)) {
-      for (int fd; (fd = listener_->Accept()) >= 0;)
+      for (int fd; (fd = listener_->Accept()) >= 0;) {
         peers_.push_back(ControlPeer{fd, fd, true, ""});
+      }
     }
     for (size_t i = first_peer; i < fds.size(); ++i) {
       if (fds[i].revents) ReadPeer(peers_[i - first_peer]);
