@@ -69,8 +69,8 @@ TEST(Options, RefusesBadCommandLines) {
 TEST(Options, HelpDocumentsFaultsAndControl) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   const std::string usage = UsageText();
-  for (const char* word :
-       {"--fault ST:SPEC", "nak=X", "delay=MS", "fault ST SPEC", "status", "computer-link mode"}) {
+  for (const char* word : {"--fault ST:FAULT", "nak=X", "delay=MS", "fault ST FAULT", "status",
+                           "computer-link mode"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(usage.find(word), std::string::npos);
   }

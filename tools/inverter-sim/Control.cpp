@@ -54,7 +54,7 @@ void AppendLines(std::string_view text, std::vector<std::string>& out) {
 }  // namespace
 
 const char* Control::HelpText() {
-  return "  fault ST SPEC        add a fault to station ST (SPEC as for --fault)\n"
+  return "  fault ST FAULT       add a fault to station ST (FAULT as for --fault)\n"
          "  clear ST|all         remove the faults of station ST, or of every station\n"
          "  alarm ST CODE        trip station ST with alarm CODE (1-255, e.g. 0x10)\n"
          "  reset ST             reset a tripped station (the alarm history stays)\n"
@@ -103,7 +103,7 @@ std::vector<std::string> Control::Execute(std::string_view line) {
 }
 
 void Control::Fault(const Words& words) {
-  Expect(words, 3, "fault ST SPEC");
+  Expect(words, 3, "fault ST FAULT");
   const int number = StationArg(words[1]).number();
   bus_.FindFaults(number)->Add(ParseFault(words[2]));
 }

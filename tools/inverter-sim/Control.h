@@ -9,7 +9,7 @@
 namespace invsim {
 
 // The line-based control language, one command per line:
-//   fault ST SPEC | clear ST|all | alarm ST CODE | reset ST | set ST FIELD VALUE |
+//   fault ST FAULT | clear ST|all | alarm ST CODE | reset ST | set ST FIELD VALUE |
 //   status [ST] | help | quit
 class Control {
  public:

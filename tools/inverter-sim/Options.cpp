@@ -23,11 +23,11 @@ std::vector<int> ParseStations(std::string_view text) {
   std::vector<int> stations;
   while (true) {
     const size_t comma = text.find(',');
-    const std::string_view part = text.substr(0, comma);
-    const size_t dash = part.find('-');
-    const int first = StationNumber(part.substr(0, dash));
-    const int last = dash == std::string_view::npos ? first : StationNumber(part.substr(dash + 1));
-    if (last < first) throw std::invalid_argument("bad station range '" + std::string(part) + "'");
+    const std::string_view range = text.substr(0, comma);
+    const size_t dash = range.find('-');
+    const int first = StationNumber(range.substr(0, dash));
+    const int last = dash == std::string_view::npos ? first : StationNumber(range.substr(dash + 1));
+    if (last < first) throw std::invalid_argument("bad station range '" + std::string(range) + "'");
     for (int n = first; n <= last; ++n) {
       if (std::find(stations.begin(), stations.end(), n) != stations.end()) {
         throw std::invalid_argument("station " + std::to_string(n) + " given twice");
@@ -43,7 +43,8 @@ std::vector<int> ParseStations(std::string_view text) {
 std::pair<int, Fault> ParseStationFault(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) {
-    throw std::invalid_argument("bad fault '" + std::string(text) + "' (ST:SPEC, e.g. 1:no-reply)");
+    throw std::invalid_argument("bad fault '" + std::string(text) +
+                                "' (ST:FAULT, e.g. 1:no-reply)");
   }
   return {StationNumber(text.substr(0, colon)), ParseFault(text.substr(colon + 1))};
 }
@@ -128,14 +129,14 @@ std::string UsageText() {
              "  --frame DPS       character frame: data bits 5-8, parity N/E/O, stop bits 1-2\n"
              "                    (default 8E2; a byte is 1 start + data + parity + stop bits)\n"
              "  --stations LIST   simulated stations, e.g. 1,2,5-7 (default 1,2)\n"
-             "  --fault ST:SPEC   make station ST misbehave; may be repeated\n"
+             "  --fault ST:FAULT  make station ST misbehave; may be repeated\n"
              "  --control PATH    also take control commands on a Unix socket at PATH\n"
              "  --no-stdin        take no control commands on standard input\n"
              "  --link PATH       make PATH a symbolic link to the line's device\n"
              "  -v, --verbose     log every frame on standard error\n"
              "  -h, --help        this text\n"
              "\n"
-             "Fault SPEC, KIND[=ARG][*TIMES] (TIMES: only the next TIMES requests):\n"
+             "FAULT is KIND[=ARG][*TIMES] (TIMES: only the next TIMES requests):\n"
              "  no-reply          stay silent\n"
              "  bad-sum           send a wrong sum check (data replies; ACK and NAK have none)\n"
              "  nak=X             answer NAK with error code X (0-9, A-F)\n"
