@@ -34,6 +34,9 @@ class TagCheck : public AttachedSinkTest<TMyEvent> {
     Block().Devices[2].TypeIndex = 0;
     UseEntry(Block(), 3, 3, "7.2");
   }
+
+  // Read by value: the field is not aligned inside the packed block.
+  int32_t StoredStation(int entry) { return Block().Devices[entry].AddressValue; }
 };
 
 TEST_F(TagCheck, StoresWhatTheAddressSays) {
@@ -133,15 +136,15 @@ TEST_F(TagCheck, StationGoesIntoTheSinksCopyOfTheEntry) {
   Block().Devices[1].AddressValue = 0x5A5A;
   FakeTag tag("sts1:3");
   ASSERT_EQ(CheckThrough(Event(), tag).result, 0);
-  EXPECT_EQ(Block().Devices[1].AddressValue, 5);
-  EXPECT_EQ(Block().Devices[0].AddressValue, 0);
+  EXPECT_EQ(StoredStation(1), 5);
+  EXPECT_EQ(StoredStation(0), 0);
 
   // Each check binds again.
   UseEntry(Block(), 1, 2, "6");
   FakeTag again("sts1:3");
   ASSERT_EQ(CheckThrough(Event(), again).result, 0);
   EXPECT_EQ(again.GetDeviceAddress(0), 6);
-  EXPECT_EQ(Block().Devices[1].AddressValue, 6);
+  EXPECT_EQ(StoredStation(1), 6);
 }
 
 TEST_F(TagCheck, WithoutAnyEntryInUse) {
@@ -191,13 +194,13 @@ TEST_F(TagCheck, StationMustLieInTheTypesRange) {
       EXPECT_EQ(checked.result, 0);
       EXPECT_EQ(tag.GetDeviceAddress(0), c.station);
       EXPECT_EQ(tag.GetDeviceType(), 3);
-      EXPECT_EQ(Block().Devices[8].AddressValue, c.station);
+      EXPECT_EQ(StoredStation(8), c.station);
     } else {
       EXPECT_EQ(checked.result, 1);
       EXPECT_EQ(checked.valid, kFalse16);
       EXPECT_FALSE(WasCalled(tag.calls, "SetDeviceAddress"));
       EXPECT_FALSE(WasCalled(tag.calls, "SetDeviceType"));
-      EXPECT_EQ(Block().Devices[8].AddressValue, 0x5A5A);
+      EXPECT_EQ(StoredStation(8), 0x5A5A);
     }
   }
 }
@@ -237,10 +240,11 @@ TEST_F(TagCheck, BadInputNeverLeavesTheInterface) {
   FakeTag tag("STS3");
   EXPECT_EQ(Event()->CheckTag(&tag, nullptr), 0);
 
-  // A character the code page cannot carry, and a zero code unit inside the level.
-  for (const WideText& address : {WideText(u"STS3\U0001F600"), WideText(u"STS3\0", 5),
-                                  WideText(u"STS\xD800"
-                                           u"3")}) {
+  // A character the code page cannot carry, a lone surrogate, a zero code unit in the level.
+  const WideText odds[] = {WideAscii("STS3") + OleChar(0xD83D) + OleChar(0xDE00),
+                           WideAscii("STS") + OleChar(0xD800) + OleChar('3'),
+                           WideAscii("STS3") + OleChar(0)};
+  for (const WideText& address : odds) {
     FakeTag odd;
     odd.address = address;
     valid = kTrue16;
