@@ -100,7 +100,7 @@ TEST(ParseFrame, RefusesWithTheInvertersErrorCodes) {
 }
 
 TEST(ParseFrame, NoStationMeansBroken) {
-  const char* const bodies[] = {"", "0", "G1" "6F5" "12", " 1" "6F5" "12", "\x02" "1"};
+  const char* const bodies[] = {"", "0", ("G1" "6F5" "12"), (" 1" "6F5" "12"), ("\x02" "1")};
   for (const char* body : bodies) {
     SCOPED_TRACE(Printable(body));
     EXPECT_EQ(ParseFrame(body).kind, ParsedFrame::Kind::kBroken);
