@@ -60,31 +60,37 @@ TEST_F(DriverVersion, FixedPartAndTranslation) {
 
 TEST_F(DriverVersion, StringTableHoldsTheStandardTextsOnly) {
   ASSERT_TRUE(resource_.Present());
+  const std::string table = "\\StringFileInfo\\080403A8\\";
   struct Case {
     const char* name;
-    const char* text;  // null: the text must be absent
+    const char* text;
   };
-  const Case cases[] = {
+  const Case present[] = {
       {"FileVersion", "5.0.3.0"}, {"ProductVersion", "1.0.0.0"}, {"CompanyName", ""},
       {"FileDescription", ""},    {"InternalName", ""},          {"LegalCopyright", ""},
       {"LegalTrademarks", ""},    {"OriginalFilename", ""},      {"ProductName", ""},
-      {"Comments", ""},           {"SpecialBuild", nullptr},     {"PrivateBuild", nullptr},
-      {"DeviceName", nullptr},    {"DevTypeName", nullptr},      {"DevIDName", nullptr},
-      {"ChName", nullptr},        {"ChIDName", nullptr},         {"SlotName", nullptr},
-      {"slotIDName", nullptr},    {"BitName", nullptr},          {"BitIDName", nullptr},
-      {"ThirdSegName", nullptr},  {"ThirdSegIDName", nullptr},   {"FourSegName", nullptr},
-      {"FourSegIDName", nullptr}, {"FiveSegName", nullptr},      {"FiveSegIDName", nullptr},
+      {"Comments", ""},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : present) {
     SCOPED_TRACE(c.name);
     void* value = nullptr;
     UINT length = 0;
-    const bool found =
-        resource_.Query(std::string("\\StringFileInfo\\080403A8\\") + c.name, &value, &length);
-    ASSERT_EQ(found, c.text != nullptr);
-    if (c.text) {
-      EXPECT_EQ(std::string(static_cast<const char*>(value)), c.text);
-    }
+    ASSERT_TRUE(resource_.Query(table + c.name, &value, &length));
+    EXPECT_EQ(std::string(static_cast<const char*>(value)), c.text);
+  }
+
+  // The device and segment texts, and the optional build texts, are not in the file.
+  const char* absent[] = {
+      "SpecialBuild", "PrivateBuild",  "DeviceName",     "DevTypeName", "DevIDName",
+      "ChName",       "ChIDName",      "SlotName",       "slotIDName",  "BitName",
+      "BitIDName",    "ThirdSegName",  "ThirdSegIDName", "FourSegName", "FourSegIDName",
+      "FiveSegName",  "FiveSegIDName",
+  };
+  for (const char* name : absent) {
+    SCOPED_TRACE(name);
+    void* value = nullptr;
+    UINT length = 0;
+    EXPECT_FALSE(resource_.Query(table + name, &value, &length));
   }
 }
 
