@@ -5,7 +5,11 @@ target_link_libraries(kv_objects PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
 function(kv_library_file target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME Korvadine)
   target_link_options(${target} PRIVATE
-    "-Wl,--version-script=${PROJECT_SOURCE_DIR}/platform/posix/exports.map" -Wl,--no-undefined)
+    "-Wl,--version-script=${PROJECT_SOURCE_DIR}/platform/posix/exports.map")
+  # Sanitizer runtimes come from the program, so a sanitized library has open symbols.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/posix/exports.map)
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every build and runs every test suite.
+# Installs what is missing, builds every build and runs every test suite: the native build
+# first, then the Windows DLL cross-built with MinGW and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -8,4 +9,9 @@ jobs=$(nproc)
 echo "== native build"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
-ctest --preset native -j"$jobs"
+ctest --preset native -j"$jobs" --timeout 600
+
+echo "== Windows build (MinGW, tests under Wine)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+ctest --preset windows -j"$jobs" --timeout 600
