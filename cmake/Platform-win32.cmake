@@ -1,6 +1,8 @@
 # Windows build: the system's OLE Automation strings and variants come from oleaut32.
 enable_language(RC)
 target_link_libraries(kv_objects PUBLIC oleaut32)
+# The version-information services of the module information reader.
+target_link_libraries(kv_objects PUBLIC version)
 
 # Korvadine.dll: no "lib" prefix, exports from the module definition file only, stdcall names
 # without @N, and the version resource.

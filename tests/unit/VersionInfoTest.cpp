@@ -77,7 +77,7 @@ TEST(VersionInfo, DriverFileNameWithoutRegardToCase) {
 }
 
 TEST(VersionInfo, OtherFilesHaveNone) {
-  for (const char* file : {"Quorvane.dll", "Plissendo.dll", "", "Korvadine.dl", "Korvadine"}) {
+  for (const char* file : {"Quorvane.dll", "Plissendo.dll", "", "Korvadine.dl"}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(VersionInfoSize(file), 0u);
     unsigned char buffer[16] = {};

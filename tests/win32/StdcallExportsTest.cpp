@@ -37,6 +37,8 @@ std::vector<Case> Calls(CallState& state) {
       {"GetPDBLen", {}, 0xFFFFFFFF, 56227},
       {"TagEdAddr", {1, 2, 3, 4}, 0xFF, 1},
       {"DLLTestDev", {5, 6}, 0xFF, 1},
+      {"DLLEdDev", {7, 0}, 0xFFFFFFFF, 2},
+      {"DLLEdDev", {7, Word(state.block.data())}, 0xFFFFFFFF, 2},  // the wizard declines
   };
 }
 

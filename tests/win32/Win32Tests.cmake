@@ -1,6 +1,6 @@
 # The Windows tests load Korvadine.dll and the stand-ins by name, so they are built first; the
 # expected export names are compiled in from expected-exports.txt.
-add_dependencies(kv_tests Korvadine kv_standin_borlndmm)
+add_dependencies(kv_tests Korvadine kv_standin_borlndmm kv_standin_wizard)
 target_link_libraries(kv_tests PRIVATE version)
 
 set(expected_file ${CMAKE_CURRENT_SOURCE_DIR}/expected-exports.txt)
