@@ -16,7 +16,8 @@ inline constexpr int kMaxAnswers = 64;
 inline constexpr int kMaxWizardCalls = 1024;
 
 // UTF-16 texts; length 0 stands for the null (empty) string. A recorded text keeps its full
-// length but at most the capacity of its units.
+// length but at most the capacity of its units; length -1 records an out cell the document
+// left holding the wizard's own string.
 struct ShortText {
   int32_t length;
   uint16_t units[kShortUnits];
