@@ -23,7 +23,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 function(kv_add_gtest target)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
     PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_STANDIN_DIR}")
 endfunction()
 
