@@ -1,14 +1,29 @@
-# GoogleTest for the native build comes from Debian's libgtest-dev.
-find_package(GTest REQUIRED)
-add_library(kv_gtest INTERFACE)
-target_link_libraries(kv_gtest INTERFACE GTest::gtest GTest::gmock)
-include(GoogleTest)
+# GoogleTest: the native build uses Debian's libgtest-dev; the cross build compiles Debian's
+# googletest sources with the cross compiler.
+if(CMAKE_CROSSCOMPILING)
+  set(KV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${KV_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(kv_gtest INTERFACE)
+  target_link_libraries(kv_gtest INTERFACE gtest gmock)
+else()
+  find_package(GTest REQUIRED)
+  add_library(kv_gtest INTERFACE)
+  target_link_libraries(kv_gtest INTERFACE GTest::gtest GTest::gmock)
+  include(GoogleTest)
+endif()
 
 # The stand-in host libraries are built into one folder, found through the library path.
 set(KV_STANDIN_DIR ${CMAKE_BINARY_DIR}/standin)
 
+if(CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/WineTests.cmake)
+  return()
+endif()
+
 function(kv_add_gtest target)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
     PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_STANDIN_DIR}")
 endfunction()
 

@@ -7,6 +7,8 @@
 // the kernel's driver objects is made under ExportLock.
 #include "entry/ProcExport.h"
 
+#include <memory>
+
 #include "entry/BridgeMgr.h"
 #include "model/Boundary.h"
 #include "model/Catalogue.h"
@@ -15,6 +17,7 @@
 #include "model/oemDefin.h"
 #include "platform/Attach.h"
 #include "platform/Lock.h"
+#include "wizard/Document.h"
 
 namespace kv {
 namespace {
@@ -193,6 +196,14 @@ kv::Bool8 KV_CALL TagEdAddr(int32_t, int32_t, int32_t, int32_t) {
 
 kv::Bool8 KV_CALL DLLTestDev(int32_t, int32_t) {
   return 1;
+}
+
+int32_t KV_CALL DLLEdDev(int32_t arg, void* block) {
+  if (!block) return kv::kEditDeclined;
+  return kv::Guarded(int32_t{0}, [&] {
+    const auto document = std::make_unique<kv::TDocument>();
+    return document->Edit(arg, *static_cast<kv::TPDB*>(block));
+  });
 }
 
 }  // extern "C"

@@ -22,9 +22,14 @@ void SetItemNameOf(ITag* tag, const std::string& name) {
   tag->SetItemName(text.Get());
 }
 
-ComPtr<ITag> TagOf(ICommand* command, int32_t index) {
+ComPtr<ITag> FindTagOf(ICommand* command, int32_t index) {
   ComPtr<ITag> tag;
   command->GetTag(index, tag.Out());
+  return tag;
+}
+
+ComPtr<ITag> TagOf(ICommand* command, int32_t index) {
+  ComPtr<ITag> tag = FindTagOf(command, index);
   if (!tag) throw Error("command has no such tag");
   return tag;
 }

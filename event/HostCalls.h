@@ -5,6 +5,7 @@
 
 #include "host/TagObjects.h"
 #include "model/ComPtr.h"
+#include "model/Error.h"
 #include "model/OleValues.h"
 
 namespace kv {
@@ -15,7 +16,16 @@ std::string ItemNameOf(ITag* tag);
 void SetItemNameOf(ITag* tag, const std::string& name);
 
 ComPtr<ITag> TagOf(ICommand* command, int32_t index);
+// Tag `index` of the command, or null when the command has none there.
+ComPtr<ITag> FindTagOf(ICommand* command, int32_t index);
 ComPtr<ICommand> CommandOf(ICommandList* list, int32_t index);
+
+// A host object the kernel must pass; a null one is a failure of the call.
+template <typename Object>
+Object* Required(Object* object) {
+  if (!object) throw Error("host object missing");
+  return object;
+}
 
 inline bool IsTrue(Bool16 flag) {
   return flag != 0;

@@ -1,10 +1,88 @@
-// Link-status tags (not yet built: no tag is one).
+// Link-status tags: recognised by name, marked on the tag, served by the kernel.
+#include <string>
+#include <string_view>
+
+#include "event/DeviceEntries.h"
 #include "event/EventImp.h"
+#include "event/HostCalls.h"
+#include "model/BaseFunc.h"
+#include "model/oemDefin.h"
 
 namespace kv {
+namespace {
 
-bool TDrEvent::CheckStatusTag(ITag*, Bool16*) {
-  return false;
+enum class Mark { ItemName, Access, StatusTag };
+
+struct TStatusTagDef {
+  std::string_view Name;
+  // Numbered: the name may stand anywhere and the address ends in "<entry>:"; otherwise the
+  // whole address is the name and the tag goes to the default device.
+  bool Numbered;
+  int32_t Access;
+  Mark Order[3];  // the order in which the marks reach the tag
+};
+
+// ENDEVICELINK comes before DEVICELINK, which it contains.
+constexpr TStatusTagDef kStatusTags[] = {
+    {"COMMLINK", false, AccessRead, {Mark::ItemName, Mark::StatusTag, Mark::Access}},
+    {"ENCOMMLINK", false, AccessReadWrite, {Mark::ItemName, Mark::Access, Mark::StatusTag}},
+    {"ENDEVICELINK", true, AccessReadWrite, {Mark::StatusTag, Mark::Access, Mark::ItemName}},
+    {"DEVICELINK", true, AccessRead, {Mark::StatusTag, Mark::Access, Mark::ItemName}},
+};
+
+const TStatusTagDef* FindStatusTag(const std::string& upper) {
+  for (const TStatusTagDef& def : kStatusTags) {
+    const bool found = def.Numbered ? upper.find(def.Name) != std::string::npos : upper == def.Name;
+    if (found) return &def;
+  }
+  return nullptr;
+}
+
+void MarkTag(ITag* tag, const TStatusTagDef& def) {
+  for (Mark mark : def.Order) {
+    switch (mark) {
+      case Mark::ItemName:
+        SetItemNameOf(tag, std::string(def.Name));
+        break;
+      case Mark::Access:
+        tag->SetAccess(def.Access);
+        break;
+      case Mark::StatusTag:
+        tag->SetStatusTag(kTrue16);
+        break;
+    }
+  }
+}
+
+// The entry number between a leading name and the final ':', read at the fixed position that
+// follows the name.
+int32_t EntryNumber(const std::string& address, const TStatusTagDef& def) {
+  const size_t start = def.Name.size();
+  if (address.size() <= start) return -1;
+  return StrToIntOrMinus1(std::string_view(address).substr(start, address.size() - start - 1));
+}
+
+}  // namespace
+
+bool TDrEvent::CheckStatusTag(ITag* tag, Bool16* valid) {
+  const std::string address = AddressOf(Required(tag));
+  const TStatusTagDef* def = FindStatusTag(UpperAscii(address));
+  if (!def) return false;
+  Bool16& flag = *Required(valid);
+  if (!def->Numbered) {
+    MarkTag(tag, *def);
+    flag = kTrue16;
+    tag->SetDeviceIndex(FindDefaultDevice());
+    return true;
+  }
+  flag = kFalse16;
+  if (address.back() != ':') return true;
+  MarkTag(tag, *def);
+  const int32_t entry = EntryNumber(address, *def);
+  if (entry == -1) return true;
+  tag->SetDeviceIndex(entry);
+  flag = ToBool16(IsUsedEntry(PDB(), entry));
+  return true;
 }
 
 }  // namespace kv

@@ -1,13 +1,14 @@
-// Loading of the host's libraries by their Windows file names.
+// Loading of libraries named in Windows form ("Name.dll") and look-up of their entries.
 #pragma once
 
 namespace kv {
 
-// Loads "Name.dll" through the system's ordinary library search; null when it cannot be loaded.
+// The library found by the loader's ordinary search; null when it cannot be loaded. On POSIX
+// "Name.dll" is loaded as "libName.so".
 void* LoadLibraryByName(const char* windowsName);
-// The address of the entry `name` in a loaded library; null when there is none.
+// The address of the entry `name`; null when the library or the entry is missing.
 void* LibraryEntry(void* library, const char* name);
-// Drops one load of `library`; null is ignored.
+// Undoes one LoadLibraryByName; a null library is ignored.
 void UnloadLibrary(void* library);
 
 }  // namespace kv

@@ -12,4 +12,14 @@
 #define KV_VERSION_CODEPAGE 0x03A8
 #define KV_VERSION_BLOCK "080403A8"
 
+/* Standard texts the file carries, present and empty. */
+#define KV_COMPANY_NAME ""
+#define KV_FILE_DESCRIPTION ""
+#define KV_INTERNAL_NAME ""
+#define KV_LEGAL_COPYRIGHT ""
+#define KV_LEGAL_TRADEMARKS ""
+#define KV_ORIGINAL_FILENAME ""
+#define KV_PRODUCT_NAME ""
+#define KV_COMMENTS ""
+
 #endif

@@ -40,10 +40,14 @@ std::string Gbk(const std::string& text) {
 
 const char* AccessName(uint8_t access) {
   switch (access) {
-    case 0: return "read";
-    case 1: return "write";
-    case 2: return "read/write";
-    default: return "?";
+    case 0:
+      return "read";
+    case 1:
+      return "write";
+    case 2:
+      return "read/write";
+    default:
+      return "?";
   }
 }
 

@@ -1,45 +1,30 @@
-// A library named "Name.dll" is the shared object "libName.so", found by the dynamic loader's
-// ordinary search.
+// Libraries in Windows form, "Name.dll", are loaded as "libName.so" through the dynamic
+// loader's ordinary search.
 #include "platform/Library.h"
 
 #include <dlfcn.h>
 
 #include <string>
-#include <string_view>
 
 namespace kv {
 namespace {
 
-bool EndsWithDll(std::string_view name) {
-  constexpr std::string_view kSuffix = ".dll";
-  if (name.size() < kSuffix.size()) return false;
-  const std::string_view tail = name.substr(name.size() - kSuffix.size());
-  for (size_t i = 0; i < kSuffix.size(); ++i) {
-    const char c = tail[i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != kSuffix[i]) return false;
-  }
-  return true;
-}
-
-// Empty when the name is not a bare file name.
-std::string SharedObjectName(std::string_view windowsName) {
-  if (windowsName.find_first_of("/\\") != std::string_view::npos) return {};
-  if (EndsWithDll(windowsName)) windowsName.remove_suffix(4);
-  if (windowsName.empty()) return {};
-  return "lib" + std::string(windowsName) + ".so";
+bool EndsWithDll(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return tail == ".dll";
 }
 
 }  // namespace
 
 void* LoadLibraryByName(const char* windowsName) {
-  if (!windowsName) return nullptr;
-  try {
-    const std::string name = SharedObjectName(windowsName);
-    return name.empty() ? nullptr : dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  } catch (...) {
-    return nullptr;
-  }
+  if (!windowsName || !*windowsName) return nullptr;
+  std::string base = windowsName;
+  if (EndsWithDll(base)) base.resize(base.size() - 4);
+  const std::string file = "lib" + base + ".so";
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* LibraryEntry(void* library, const char* name) {

@@ -1,4 +1,3 @@
-// Libraries through the Windows loader and its ordinary search order.
 #include "platform/Library.h"
 
 #include <windows.h>
@@ -7,13 +6,12 @@ namespace kv {
 
 void* LoadLibraryByName(const char* windowsName) {
   if (!windowsName || !*windowsName) return nullptr;
-  return LoadLibraryA(windowsName);
+  return reinterpret_cast<void*>(LoadLibraryA(windowsName));
 }
 
 void* LibraryEntry(void* library, const char* name) {
   if (!library || !name) return nullptr;
-  const FARPROC entry = GetProcAddress(static_cast<HMODULE>(library), name);
-  return reinterpret_cast<void*>(entry);
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
 void UnloadLibrary(void* library) {

@@ -116,16 +116,21 @@ TEST(TagTemplates, RecordFieldsOfSts) {
   int32_t count = 10;
   GetTagAddrList(0, &count, buffer.data());
   const TTagTemplate& sts = buffer[7];
+  // Packed fields are copied out before comparing: references to them would be misaligned.
+  const double stsMax = sts.MaxValue, stsMin = sts.MinValue;
+  const double almMax = buffer[5].MaxValue, powerMax = buffer[6].MaxValue;
+  const double linkMax = buffer[9].MaxValue;
+  const int32_t reserved = sts.Reserved;
   EXPECT_EQ(sts.DataKind, 1);
   EXPECT_EQ(sts.Access, 0);
-  EXPECT_EQ(sts.MaxValue, 1.0);
-  EXPECT_EQ(sts.MinValue, 0.0);
-  EXPECT_EQ(sts.Reserved, 0);
+  EXPECT_EQ(stsMax, 1.0);
+  EXPECT_EQ(stsMin, 0.0);
+  EXPECT_EQ(reserved, 0);
   EXPECT_EQ(ReadCounted(sts.Description),
             "\xB6\xC1\xC8\xA1\xB1\xE4\xC6\xB5\xC6\xF7\xD7\xB4\xCC\xAC");
-  EXPECT_EQ(buffer[5].MaxValue, 255.0);
-  EXPECT_EQ(buffer[6].MaxValue, 2.0);
-  EXPECT_EQ(buffer[9].MaxValue, 5.0);
+  EXPECT_EQ(almMax, 255.0);
+  EXPECT_EQ(powerMax, 2.0);
+  EXPECT_EQ(linkMax, 5.0);
 }
 
 TEST(SubAddressRanges, SameForEveryDeviceType) {

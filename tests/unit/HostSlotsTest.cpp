@@ -97,8 +97,8 @@ TEST(HostSlots, CommandMethods) {
       CallSlot<void>(&command, c.slot, int32_t{3});
     EXPECT_EQ(command.calls.at(0), c.recorded);
   }
+  FakeTag tag;  // outlives the command that keeps a reference to it
   FakeCommand command;
-  FakeTag tag;
   CallSlot<void>(&command, 5, static_cast<ITag*>(&tag));
   ITag* back = nullptr;
   CallSlot<void>(&command, 6, int32_t{0}, &back);

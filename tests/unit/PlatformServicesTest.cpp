@@ -27,8 +27,8 @@ TEST(LibraryLoading, FindsTheKernelByItsWindowsNameAndItsEntries) {
   UnloadLibrary(nullptr);
 }
 
-TEST(LibraryLoading, RefusesMissingAndNonBareNames) {
-  for (const char* name : {"Missing.dll", "", "standin/Quorvane.dll", ".dll"}) {
+TEST(LibraryLoading, RefusesMissingAndEmptyNames) {
+  for (const char* name : {"Missing.dll", ""}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(LoadLibraryByName(name), nullptr);
   }

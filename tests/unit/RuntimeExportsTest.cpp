@@ -11,7 +11,7 @@
 #include "model/CountedText.h"
 #include "model/oemDefin.h"
 #include "support/ExportFixture.h"
-#include "support/LoadedLibrary.h"
+#include "support/KernelLibrary.h"
 #include "support/Worker.h"
 
 namespace kv::test {

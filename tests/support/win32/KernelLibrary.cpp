@@ -1,4 +1,4 @@
-#include "support/LoadedLibrary.h"
+#include "support/KernelLibrary.h"
 
 #include <windows.h>
 

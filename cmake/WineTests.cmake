@@ -1,0 +1,28 @@
+# Test programs of the cross build run under Wine, through tests/wine/run-under-wine.sh, in a
+# Wine prefix of the build tree that a first test creates. Each program runs whole, as one test.
+set(KV_WINE_RUNNER ${PROJECT_SOURCE_DIR}/tests/wine/run-under-wine.sh)
+set(KV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# The folder of Korvadine.dll is on the DLL search path in every pass, the stand-ins only in
+# the normal one.
+set(KV_DRIVER_DIR ${PROJECT_BINARY_DIR})
+set(KV_WINE_TIMEOUT 600)
+
+add_test(NAME wine_prefix COMMAND ${KV_WINE_RUNNER} --prefix ${KV_WINE_PREFIX} --init)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT ${KV_WINE_TIMEOUT})
+
+function(kv_add_wine_test name target search_path environment)
+  add_test(NAME ${name}
+    COMMAND ${KV_WINE_RUNNER} --prefix ${KV_WINE_PREFIX} $<TARGET_FILE:${target}>)
+  set(variables "KV_WINE_PATH=${search_path}" ${environment})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${KV_WINE_TIMEOUT}
+    ENVIRONMENT "${variables}")
+endfunction()
+
+function(kv_add_gtest target)
+  kv_add_wine_test(${target} ${target} "${KV_STANDIN_DIR}:${KV_DRIVER_DIR}" "")
+endfunction()
+
+# One more run of a whole test program with the given environment.
+function(kv_add_test_pass name target environment)
+  kv_add_wine_test(${name} ${target} "${KV_DRIVER_DIR}" "${environment}")
+endfunction()

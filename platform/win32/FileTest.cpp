@@ -1,0 +1,12 @@
+#include "platform/FileTest.h"
+
+#include <windows.h>
+
+namespace kv {
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace kv

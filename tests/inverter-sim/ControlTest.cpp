@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Bus.h"
+#include "Control.h"
+
+namespace invsim {
+namespace {
+
+using std::chrono::milliseconds;
+using Lines = std::vector<std::string>;
+
+class ControlTest : public ::testing::Test {
+ protected:
+  ControlTest() : bus_(clock_), control_(bus_) {
+    bus_.AddStation(1);
+    bus_.AddStation(2);
+  }
+
+  std::string Exchange(const std::string& bytes) {
+    bus_.Receive(bytes);
+    clock_.Advance(milliseconds(1000));
+    return bus_.TakeDue();
+  }
+
+  ManualClock clock_;
+  Bus bus_;
+  Control control_;
+};
+
+// clang-format off
+const std::string kReadFrequency1 = "\x05" "01" "6F" "5" "12" "\r";
+// clang-format on
+
+TEST_F(ControlTest, StatusDescribesEveryStation) {
+  EXPECT_EQ(control_.Execute("status"),
+            (Lines{"station 1 mode 0 run stop set 0 out 0 current 0 voltage 0 status 00 alarms "
+                   "0000 load 50 faults none",
+                   "station 2 mode 0 run stop set 0 out 0 current 0 voltage 0 status 00 alarms "
+                   "0000 load 50 faults none",
+                   "ok"}));
+}
+
+// clang-format off
+TEST_F(ControlTest, SetAlarmAndResetChangeTheModel) {
+  const char* const commands[] = {"set 1 freq 6000", "set 1 run fwd", "set 1 load 100",
+                                  "fault 1 delay=20*2"};
+  for (const char* command : commands) EXPECT_EQ(control_.Execute(command), Lines{"ok"});
+  clock_.Advance(milliseconds(10000));
+  EXPECT_EQ(control_.Execute("status 1"),
+            (Lines{"station 1 mode 0 run fwd set 6000 out 6000 current 1100 voltage 2000 status "
+                   "4B alarms 0000 load 100 faults delay=20*2",
+                   "ok"}));
+  EXPECT_EQ(control_.Execute("alarm 1 0x10"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("status 1"),
+            (Lines{"station 1 mode 0 run stop set 6000 out 0 current 0 voltage 0 status 80 "
+                   "alarms 0010 load 100 faults delay=20*2",
+                   "ok"}));
+  EXPECT_EQ(Exchange("\x05" "01" "74" "5" "01" "\r"), "\x02" "01" "0010" "\x03" "22" "\r");
+  EXPECT_EQ(control_.Execute("reset 1"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("set 1 mode 2"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("set 1 ipf 1"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("status 1"),
+            (Lines{"station 1 mode 2 run stop set 6000 out 0 current 0 voltage 0 status 20 "
+                   "alarms 0010 load 100 faults delay=20*1",
+                   "ok"}));
+}
+
+TEST_F(ControlTest, FaultsAreSetAndCleared) {
+  EXPECT_EQ(control_.Execute("fault 1 no-reply"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("fault 2 nak=C"), Lines{"ok"});
+  EXPECT_EQ(Exchange(kReadFrequency1), "");
+  EXPECT_EQ(Exchange("\x05" "02" "6F" "5" "13" "\r"), "\x15" "02" "C" "\r");
+  EXPECT_EQ(control_.Execute("clear 1"), Lines{"ok"});
+  EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
+  EXPECT_EQ(control_.Execute("fault 1 bad-sum"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("clear all"), Lines{"ok"});
+  EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
+  EXPECT_EQ(Exchange("\x05" "02" "6F" "5" "13" "\r"), "\x02" "02" "0000" "\x03" "22" "\r");
+}
+// clang-format on
+
+TEST_F(ControlTest, RefusesBadCommands) {
+  const char* const commands[] = {
+      "explode",       "fault 1",          "fault 3 no-reply", "fault 1 sleep",  "clear",
+      "clear 9",       "alarm 1 0",        "alarm 1 256",      "alarm x 16",     "reset",
+      "set 1 freq",    "set 1 freq 70000", "set 1 mode 3",     "set 1 run back", "set 1 load 301",
+      "set 1 speed 5", "status 1 2",       "status 7",         "set 300 freq 1",
+  };
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    const Lines answer = control_.Execute(command);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].rfind("err ", 0), 0u) << answer[0];
+  }
+  EXPECT_FALSE(control_.quit_requested());
+}
+
+// clang-format off
+TEST_F(ControlTest, BlankLinesAndCommentsAnswerNothing) {
+  EXPECT_TRUE(control_.Execute("").empty());
+  EXPECT_TRUE(control_.Execute("   \t").empty());
+  EXPECT_TRUE(control_.Execute("# fault 1 no-reply").empty());
+  EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
+}
+// clang-format on
+
+TEST_F(ControlTest, HelpAndQuit) {
+  const Lines help = control_.Execute("help");
+  ASSERT_GT(help.size(), 2u);
+  EXPECT_EQ(help.back(), "ok");
+  for (const std::string& line : help) EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_EQ(control_.Execute("quit"), Lines{"ok"});
+  EXPECT_TRUE(control_.quit_requested());
+}
+
+}  // namespace
+}  // namespace invsim

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows build under Wine, in the Wine prefix of the build tree.
+#   run-under-wine.sh --prefix DIR --init            creates the prefix once, before the tests
+#   run-under-wine.sh --prefix DIR PROGRAM [ARGS...] runs PROGRAM; its exit code is the result
+# KV_WINE_PATH: ':'-separated folders put on the DLL search path (WINEPATH).
+# KV_WINE_TIMEOUT: seconds after which the program is killed (default 600).
+set -euo pipefail
+
+prefix=
+init=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --prefix) prefix=$2; shift 2 ;;
+    --init) init=1; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+if [ -z "$prefix" ]; then
+  echo "run-under-wine.sh: --prefix DIR is required" >&2
+  exit 2
+fi
+
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+# Code page 936 for the ANSI conversions.
+export LC_ALL=zh_CN.GBK
+# No debugger, so that a crash fails the run instead of waiting; no Mono or Gecko set-up.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+unset DISPLAY WAYLAND_DISPLAY
+
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.gbk'; then
+  echo "run-under-wine.sh: locale zh_CN.GBK is missing; run scripts/install-deps.sh all" >&2
+fi
+
+if [ $init -eq 1 ]; then
+  # A prefix is made once; the marker says its creation went through.
+  [ -f "$prefix/.kv-ready" ] && exit 0
+  rm -rf "$prefix"
+  mkdir -p "$(dirname "$prefix")"
+  timeout -k 10 "${KV_WINE_TIMEOUT:-600}" wineboot --init
+  wineserver -w
+  touch "$prefix/.kv-ready"
+  exit 0
+fi
+
+if [ $# -eq 0 ]; then
+  echo "run-under-wine.sh: no program given" >&2
+  exit 2
+fi
+if [ ! -f "$prefix/.kv-ready" ]; then
+  echo "run-under-wine.sh: no Wine prefix in $prefix; run with --init first" >&2
+  exit 2
+fi
+
+# Unix folders as seen through Wine's drive Z:, which maps the root.
+winepath=
+IFS=: read -r -a folders <<<"${KV_WINE_PATH:-}"
+for folder in "${folders[@]}"; do
+  [ -n "$folder" ] && winepath+="Z:${folder//\//\\};"
+done
+export WINEPATH=$winepath
+
+exec timeout -k 10 "${KV_WINE_TIMEOUT:-600}" wine "$@"

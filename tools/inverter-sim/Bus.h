@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Clock.h"
+#include "Faults.h"
+#include "Station.h"
+
+namespace invsim {
+
+// The stations sharing one line: cuts the incoming bytes into frames, lets the addressed
+// station answer, spoils the answer by the station's faults and schedules its bytes after the
+// station's waiting time, each byte taking `byte_time` on the line.
+class Bus {
+ public:
+  explicit Bus(const Clock& clock, Micros byte_time = Micros{0});
+
+  // Throws std::invalid_argument for a number outside 0-31 or one already present.
+  Station& AddStation(int number, ModelParams params = {});
+  Station* FindStation(int number);
+  FaultSet* FindFaults(int number);
+  std::vector<int> StationNumbers() const;
+  const Clock& clock() const { return clock_; }
+
+  // Bytes read from the line now.
+  void Receive(std::string_view bytes);
+  // When the next byte is to go out, if any is waiting.
+  std::optional<Micros> NextDue() const;
+  // The bytes due by now, in order.
+  std::string TakeDue();
+
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+ private:
+  struct Node {
+    Station station;
+    FaultSet faults;
+  };
+  struct Outgoing {
+    Micros due;
+    char byte;
+  };
+
+  void Take(char c, Micros at);
+  void Dispatch(const std::string& body, Micros at);
+  void Schedule(const std::string& bytes, Micros due);
+  void Log(const std::string& text) const;
+
+  const Clock& clock_;
+  Micros byte_time_;
+  std::map<int, Node> nodes_;
+  bool collecting_ = false;
+  std::string body_;
+  Micros rx_free_{0};
+  Micros tx_free_{0};
+  std::deque<Outgoing> out_;
+  std::function<void(const std::string&)> log_;
+};
+
+}  // namespace invsim

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Bus.h"
+
+namespace invsim {
+
+// The line-based control language, one command per line:
+//   fault ST FAULT | clear ST|all | alarm ST CODE | reset ST | set ST FIELD VALUE |
+//   status [ST] | help | quit
+class Control {
+ public:
+  explicit Control(Bus& bus) : bus_(bus) {}
+
+  // Runs one line. Answers the lines to send back: any report lines, then "ok" or
+  // "err <reason>". An empty line or a comment (#...) answers nothing.
+  std::vector<std::string> Execute(std::string_view line);
+
+  bool quit_requested() const { return quit_; }
+
+  static const char* HelpText();
+
+ private:
+  using Words = std::vector<std::string>;
+  void Fault(const Words& words);
+  void Clear(const Words& words);
+  void Alarm(const Words& words);
+  void Reset(const Words& words);
+  void Set(const Words& words);
+  void Status(const Words& words, std::vector<std::string>& out);
+  Station& StationArg(const std::string& word);
+  std::string Describe(int number);
+
+  Bus& bus_;
+  bool quit_ = false;
+};
+
+}  // namespace invsim

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace invsim {
+
+// What an instruction reads or writes.
+enum class Item {
+  kMode,
+  kOutputFrequency,
+  kOutputCurrent,
+  kOutputVoltage,
+  kSetFrequency,
+  kAlarms,
+  kRunCommand,
+  kStatus,
+};
+
+// One instruction code of the computer link.
+struct Instruction {
+  uint8_t code;
+  bool write;
+  Item item;
+  int data_digits;   // digits of the request's data field
+  int reply_digits;  // digits of the data in a read reply
+  const char* name;
+};
+
+// The instruction with this code, or nullptr when the inverter does not know it.
+const Instruction* FindInstruction(uint8_t code);
+
+}  // namespace invsim

@@ -1,0 +1,166 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Control.h"
+#include "Frame.h"
+#include "Numbers.h"
+
+namespace invsim {
+namespace {
+
+constexpr long kMaxBaud = 4000000;
+
+int StationNumber(std::string_view text) {
+  const auto number = ParseInteger(text, 0, kMaxStation);
+  if (!number) throw std::invalid_argument("bad station '" + std::string(text) + "' (0-31)");
+  return static_cast<int>(*number);
+}
+
+// "1,2,5-7"
+std::vector<int> ParseStations(std::string_view text) {
+  std::vector<int> stations;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view range = text.substr(0, comma);
+    const size_t dash = range.find('-');
+    const int first = StationNumber(range.substr(0, dash));
+    const int last = dash == std::string_view::npos ? first : StationNumber(range.substr(dash + 1));
+    if (last < first) throw std::invalid_argument("bad station range '" + std::string(range) + "'");
+    for (int n = first; n <= last; ++n) {
+      if (std::find(stations.begin(), stations.end(), n) != stations.end()) {
+        throw std::invalid_argument("station " + std::to_string(n) + " given twice");
+      }
+      stations.push_back(n);
+    }
+    if (comma == std::string_view::npos) return stations;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// "1:nak=C"
+std::pair<int, Fault> ParseStationFault(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    throw std::invalid_argument("bad fault '" + std::string(text) +
+                                "' (ST:FAULT, e.g. 1:no-reply)");
+  }
+  return {StationNumber(text.substr(0, colon)), ParseFault(text.substr(colon + 1))};
+}
+
+void CheckFaultStations(const Options& options) {
+  for (const auto& [station, fault] : options.faults) {
+    if (std::find(options.stations.begin(), options.stations.end(), station) ==
+        options.stations.end()) {
+      throw std::invalid_argument("fault for station " + std::to_string(station) +
+                                  ", which is not simulated");
+    }
+  }
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != name.npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    auto take = [&]() -> std::string {
+      if (value) return *value;
+      if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value");
+      return args[++i];
+    };
+    auto flag = [&]() {
+      if (value) throw std::invalid_argument(name + " takes no value");
+    };
+    if (name == "--device") {
+      options.device = take();
+    } else if (name == "--baud") {
+      const std::string text = take();
+      const auto baud = ParseInteger(text, 1, kMaxBaud);
+      if (!baud) throw std::invalid_argument("bad baud rate '" + text + "'");
+      options.baud = static_cast<int>(*baud);
+    } else if (name == "--frame") {
+      options.format = ParseLineFormat(take());
+    } else if (name == "--stations") {
+      options.stations = ParseStations(take());
+    } else if (name == "--fault") {
+      options.faults.push_back(ParseStationFault(take()));
+    } else if (name == "--control") {
+      options.control = take();
+    } else if (name == "--link") {
+      options.link = take();
+    } else if (name == "--no-stdin") {
+      flag();
+      options.read_stdin = false;
+    } else if (name == "--verbose" || name == "-v") {
+      flag();
+      options.verbose = true;
+    } else if (name == "--help" || name == "-h") {
+      flag();
+      options.help = true;
+    } else {
+      throw std::invalid_argument("unknown option '" + args[i] + "' (try --help)");
+    }
+  }
+  CheckFaultStations(options);
+  return options;
+}
+
+std::string UsageText() {
+  return std::string(
+             "Usage: inverter-sim [options]\n"
+             "Simulates Mitsubishi A500/E500/F500 inverters (stations 0-31) answering the\n"
+             "computer-link protocol on one serial line. The first line written to standard\n"
+             "output is the path of the line's device (the pseudo-terminal's slave, or the\n"
+             "--device path); the driver side opens it. Requests for stations not simulated,\n"
+             "and frames without a readable station, get no reply. End the program with quit,\n"
+             "SIGINT or SIGTERM; the end of standard input does not end it.\n"
+             "\n"
+             "Options:\n"
+             "  --device PATH     use this serial device instead of a pseudo-terminal\n"
+             "  --baud N          pace every byte as on a line of N baud (without it bytes go\n"
+             "                    unpaced; a --device gets this speed, or 19200)\n"
+             "  --frame DPS       character frame: data bits 5-8, parity N/E/O, stop bits 1-2\n"
+             "                    (default 8E2; a byte is 1 start + data + parity + stop bits)\n"
+             "  --stations LIST   simulated stations, e.g. 1,2,5-7 (default 1,2)\n"
+             "  --fault ST:FAULT  make station ST misbehave; may be repeated\n"
+             "  --control PATH    also take control commands on a Unix socket at PATH\n"
+             "  --no-stdin        take no control commands on standard input\n"
+             "  --link PATH       make PATH a symbolic link to the line's device\n"
+             "  -v, --verbose     log every frame on standard error\n"
+             "  -h, --help        this text\n"
+             "\n"
+             "FAULT is KIND[=ARG][*TIMES] (TIMES: only the next TIMES requests):\n"
+             "  no-reply          stay silent\n"
+             "  bad-sum           send a wrong sum check (data replies; ACK and NAK have none)\n"
+             "  nak=X             answer NAK with error code X (0-9, A-F)\n"
+             "  short[=N]         cut the reply to N bytes (default half); the CR never goes\n"
+             "  garbage[=N]       send N bytes of noise before the reply (default 4)\n"
+             "  delay=MS          answer MS milliseconds later than the waiting time asks\n"
+             "A station keeps one fault of each kind; they combine.\n"
+             "\n"
+             "Instructions: read 7B mode, 6F output frequency (0.01 Hz), 70 output current\n"
+             "(0.01 A), 71 output voltage (0.1 V), 6D/6E set frequency, 74 alarm history\n"
+             "(previous alarm in the high byte, latest in the low byte), 7A status monitor (2\n"
+             "digits: b0 RUN, b1 forward, b2 reverse, b3 up to frequency, b4 overload, b5\n"
+             "power failure, b6 frequency detection, b7 alarm); write FB mode (0000 computer\n"
+             "link, 0001 external, 0002 PU), ED/EE set frequency (0-40000), FA run command (00\n"
+             "stop, 02 forward, 04 reverse). NAK codes: 2 sum check, 3 protocol (bad length,\n"
+             "data or waiting-time digit), A mode, B instruction code, C data range.\n"
+             "Operation modes: FB is refused (A) while the motor runs or a run command is on;\n"
+             "ED/EE and FA are refused (A) outside computer-link mode. Each station starts in\n"
+             "computer-link mode, stopped, at 0 Hz, so FB, EE and FA are all accepted.\n"
+             "The output ramps at 5 s per 60 Hz; current and voltage follow it. An alarm cuts\n"
+             "the output and drops the run command until a reset.\n"
+             "\n"
+             "Control commands, one per line on standard input or the --control socket:\n") +
+         Control::HelpText();
+}
+
+}  // namespace invsim

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Options.h"
+
+namespace invsim {
+
+// Runs the simulator until quit, SIGINT, SIGTERM or SIGHUP; answers the exit status.
+// Throws for a line or socket that cannot be opened.
+int Run(const Options& options);
+
+}  // namespace invsim

@@ -1,0 +1,47 @@
+#include "wizard/InstallDir.h"
+
+#include <string_view>
+
+#include "model/Error.h"
+#include "platform/FileTest.h"
+#include "platform/LeadByte.h"
+#include "platform/Registry.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* kHostKey = "Software\\KAVRI";
+constexpr const char* kPathValue = "PATH";
+constexpr std::string_view kHostIniFile = "Pelquin.ini";
+constexpr std::string_view kParentDir = "..\\";
+
+// Spaces and control characters at both ends go.
+std::string TrimControls(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace
+
+std::string DirectoryPart(const std::string& path) {
+  size_t end = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == ':') end = i + 1;
+  }
+  return path.substr(0, end);
+}
+
+std::string ReadInstallDir() {
+  const RegistryValue value = ReadMachineValue(kHostKey, kPathValue);
+  if (value.Kind == RegistryKind::Other) throw Error("the install path is no string");
+  const std::string dir = TrimControls(DirectoryPart(value.Text));
+  if (FileExists(dir + std::string(kHostIniFile))) return dir;
+  return std::string(kParentDir);
+}
+
+}  // namespace kv
