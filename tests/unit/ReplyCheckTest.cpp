@@ -15,6 +15,7 @@ constexpr Bool16 kNone = kUnwritten;
 // The first reply of the examples, from station 1: FRE_OUTPUT 6000.
 // clang-format off
 const std::string kGood = "\x02" "01" "1770" "\x03" "30" "\r";
+const std::string kAck = "\x06" "01" "\r";
 // clang-format on
 
 struct CheckCase {
@@ -95,11 +96,7 @@ TEST_F(ReplyChecks, FailureClearsAccepted) {
     bool write;
     std::string reply;
   };
-  const Case cases[] = {{"read", false, kGood},
-                        {"ACK", true,
-                         "\x06"
-                         "01"
-                         "\r"}};
+  const Case cases[] = {{"read", false, kGood}, {"ACK", true, kAck}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeCommand command(c.write);  // no tag: no station to compare
