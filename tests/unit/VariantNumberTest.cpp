@@ -57,6 +57,8 @@ TEST(VariantNumber, RoundedHalfToEven) {
       {"decimal text", TextValue("12.5"), 12},
       {"text with blanks", TextValue(" 13.5 "), 14},
       {"negative text", TextValue("-7"), -7},
+      {"plus sign", TextValue("+3"), 3},
+      {"exponent", TextValue("1e3"), 1000},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +107,7 @@ TEST(VariantNumber, PosixStandInRefusesTheRest) {
       {"exponent without digits", TextValue("1e")},
       {"two points", TextValue("1.2.3")},
       {"sign alone", TextValue("-")},
+      {"two signs", TextValue("+-1")},
       {"null string", TextValue("")},
       {"other type", Typed(20)},
   };
