@@ -1,14 +1,70 @@
-// Reply checks and decoding (not yet built: the generic sink's answers).
+// Reply checks: NAK refuses; a read reply must be complete, the command's own and carry the
+// right sum check; a write is acknowledged by a framed reply or by ACK, its station and CR.
+#include "event/HostCalls.h"
+#include "event/LinkFrame.h"
 #include "event/MyEvent.h"
+#include "event/SumCheck.h"
+#include "model/BaseFunc.h"
+#include "model/Error.h"
 
 namespace kv {
+namespace {
 
-bool TMyEvent::CheckReply(Bstr reply, ICommand* command, Bool16* accepted, Bool16* refused,
-                          void* unused) {
-  return TDrEvent::CheckReply(reply, command, accepted, refused, unused);
+bool Holds(std::string_view bytes, char byte) {
+  return bytes.find(byte) != std::string_view::npos;
 }
-bool TMyEvent::DecodeReply(Bstr reply, ICommand* command) {
-  return TDrEvent::DecodeReply(reply, command);
+
+void SetFlag(Bool16* flag, Bool16 value) {
+  if (flag) *flag = value;
+}
+
+// ACK, then the command's station, and CR as the last byte.
+bool IsOwnAcknowledgement(std::string_view bytes, ICommand* command) {
+  const size_t ack = bytes.find(kAck);
+  if (ack == std::string_view::npos || bytes.back() != kCr) return false;
+  const std::string station = StationDigitsOf(TagOf(command, 0).Get());
+  return SameDigits(TakeBytes(bytes, static_cast<int64_t>(ack) + 1, kStationDigits), station);
+}
+
+// The length the item of the command's first tag gives a reply, and the command's station.
+bool IsOwnReadReply(std::string_view bytes, ICommand* command) {
+  const ComPtr<ITag> tag = TagOf(command, 0);
+  const int32_t item = tag->GetItemIndex();
+  const int32_t digits = IsItemNumber(item) ? ReplyDigits[item] : ReplyDigits[ItemMode];
+  if (bytes.size() != static_cast<size_t>(kReplyFrameBytes + digits)) return false;
+  return SameDigits(TakeBytes(bytes, 1, kStationDigits), StationDigitsOf(tag.Get()));
+}
+
+// The sum of everything between STX and the character before the sum, against the two
+// digits before CR.
+bool SumMatches(std::string_view bytes) {
+  const auto length = static_cast<int64_t>(bytes.size());
+  return SameDigits(SumCheck(TakeBytes(bytes, 1, length - 5)), TakeBytes(bytes, length - 3, 2));
+}
+
+bool ReplyAccepted(std::string_view bytes, ICommand* command) {
+  const bool framed = Holds(bytes, kStx) && Holds(bytes, kCr);
+  if (IsTrue(command->IsWrite())) return framed || IsOwnAcknowledgement(bytes, command);
+  return framed && IsOwnReadReply(bytes, command) && SumMatches(bytes);
+}
+
+}  // namespace
+
+bool TMyEvent::CheckReply(Bstr reply, ICommand* command, Bool16* accepted, Bool16* refused, void*) {
+  if (BstrLength(reply) == 0) return true;
+  try {
+    std::string bytes;
+    WideToByteStr(WideFromBstr(reply), bytes);
+    if (Holds(bytes, kNak)) {
+      SetFlag(refused, kTrue16);
+      return true;
+    }
+    if (!command) throw Error("no command");
+    if (ReplyAccepted(bytes, command)) SetFlag(accepted, kTrue16);
+  } catch (...) {
+    SetFlag(accepted, kFalse16);
+  }
+  return true;
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // Variants in the POSIX form: only strings own memory.
 #include "platform/VariantOps.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -44,9 +45,15 @@ double DecimalText(Bstr text) {
   if (ascii.find_first_not_of("+-0123456789.eE") != std::string::npos ||
       ascii.find_first_of("0123456789") == std::string::npos)
     throw Error("not a decimal text");
-  char* end = nullptr;
-  const double number = std::strtod(ascii.c_str(), &end);
-  if (end != ascii.c_str() + ascii.size()) throw Error("not a decimal text");
+  // from_chars reads the point whatever the process locale says; it takes no plus sign.
+  const char* begin = ascii.c_str();
+  const char* end = begin + ascii.size();
+  if (*begin == '+') ++begin;
+  if (begin != end && (*begin == '+' || *begin == '-') && begin != ascii.c_str())
+    throw Error("not a decimal text");
+  double number = 0;
+  const auto [stop, error] = std::from_chars(begin, end, number);
+  if (error != std::errc() || stop != end) throw Error("not a decimal text");
   return number;
 }
 
