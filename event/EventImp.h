@@ -1,6 +1,7 @@
 // The generic event sink the kernel calls back through IDrEvent.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -107,7 +108,8 @@ class TDrEvent {
  private:
   TDrEventInterface interface_{*this};
   TDriverBridge* owner_;
-  int32_t minScanTime_ = 0;
+  // Set by the kernel through the property interface, read by the host thread for its scan time.
+  std::atomic<int32_t> minScanTime_{0};
   TPDB pdb_{};
   ComPtr<ILogFile> log_;
 };
