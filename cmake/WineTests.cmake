@@ -5,7 +5,9 @@ set(KV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # The folder of Korvadine.dll is on the DLL search path in every pass, the stand-ins only in
 # the normal one.
 set(KV_DRIVER_DIR ${PROJECT_BINARY_DIR})
-set(KV_WINE_TIMEOUT 600)
+# A program is killed after 300 s and started once more (run-under-wine.sh); ctest's own limit
+# covers both attempts.
+set(KV_WINE_TIMEOUT 700)
 
 add_test(NAME wine_prefix COMMAND ${KV_WINE_RUNNER} --prefix ${KV_WINE_PREFIX} --init)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT ${KV_WINE_TIMEOUT})

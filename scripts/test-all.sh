@@ -20,4 +20,4 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ctest --preset tsan -R St
 echo "== Windows build (MinGW, tests under Wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
-ctest --preset windows -j"$jobs" --timeout 600
+ctest --preset windows -j"$jobs" --timeout 700

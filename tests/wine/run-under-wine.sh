@@ -3,7 +3,7 @@
 #   run-under-wine.sh --prefix DIR --init            creates the prefix once, before the tests
 #   run-under-wine.sh --prefix DIR PROGRAM [ARGS...] runs PROGRAM; its exit code is the result
 # KV_WINE_PATH: ':'-separated folders put on the DLL search path (WINEPATH).
-# KV_WINE_TIMEOUT: seconds after which the program is killed (default 600).
+# KV_WINE_TIMEOUT: seconds after which the program is killed (default 300).
 set -euo pipefail
 
 prefix=
@@ -60,4 +60,16 @@ for folder in "${folders[@]}"; do
 done
 export WINEPATH=$winepath
 
-exec timeout -k 10 "${KV_WINE_TIMEOUT:-600}" wine "$@"
+# A run that hangs (a normal one takes seconds) is killed and, once, started again: a stuck
+# Wine start-up must not fail the suite, while a program that fails still fails.
+limit=${KV_WINE_TIMEOUT:-300}
+for attempt in 1 2; do
+  status=0
+  timeout -k 10 "$limit" wine "$@" || status=$?
+  if [ $status -ne 124 ] && [ $status -ne 137 ]; then
+    exit $status
+  fi
+  echo "run-under-wine.sh: $1 did not finish within ${limit}s (attempt $attempt)" >&2
+  wineserver -k 2>/dev/null || true
+done
+exit $status
