@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "model/BaseFunc.h"
 #include "model/Define.h"
 #include "model/oemDefin.h"
 
 namespace kv {
-
-// The same numbers StrToIntOrMinus1 reads (sign and decimal digits, or '$' and hexadecimal
-// digits, signed 32-bit), but a text that is no number gives nothing, so that -1 stays -1.
-std::optional<int32_t> StrictInteger(std::string_view text);
 
 inline bool IsInUse(const TDeviceEntry& entry) {
   return entry.TypeIndex != 0;

@@ -25,7 +25,7 @@ void WideToByteStr(const WideText& source, std::string& dest) noexcept {
   }
 }
 
-int32_t StrToIntOrMinus1(std::string_view text) noexcept {
+std::optional<int32_t> StrictInteger(std::string_view text) noexcept {
   int base = 10;
   bool negative = false;
   if (!text.empty() && text.front() == '$') {
@@ -35,14 +35,20 @@ int32_t StrToIntOrMinus1(std::string_view text) noexcept {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || text.front() == '+' || text.front() == '-') return -1;
-  int64_t magnitude = 0;
+  // An unsigned magnitude: from_chars takes no sign of its own then.
+  uint64_t magnitude = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
-  if (error != std::errc() || stop != end) return -1;
-  const int64_t value = negative ? -magnitude : magnitude;
-  if (value < INT32_MIN || value > INT32_MAX) return -1;
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (magnitude > limit) return std::nullopt;
+  const int64_t value =
+      negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
   return static_cast<int32_t>(value);
+}
+
+int32_t StrToIntOrMinus1(std::string_view text) noexcept {
+  return StrictInteger(text).value_or(-1);
 }
 
 char* AllocHostText(const std::string& text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ void WideToByteStr(const WideText& source, std::string& dest) noexcept;
 // Optional sign and decimal digits, or '$' and hexadecimal digits, in the signed 32-bit
 // range; anything else (and the empty text) gives -1.
 int32_t StrToIntOrMinus1(std::string_view text) noexcept;
+// The same numbers, but a text that is no number gives nothing, so that -1 stays -1.
+std::optional<int32_t> StrictInteger(std::string_view text) noexcept;
 
 // A zero-terminated copy of `text` from the host's memory manager; null for an empty text or
 // when no memory is available. The host frees it.
