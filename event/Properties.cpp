@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::string_view kFullWidthColon = "\xA3\xBA";  // "：" in code page 936
 
-Variant TextVariant(const WideText& text) {
-  Variant result;
-  VariantInitialize(&result);
-  result.vt = VT_BSTR;
-  result.bstrVal = BstrAlloc(text.data(), static_cast<uint32_t>(text.size()));
-  return result;
-}
-
 // A port name becomes part of a file name: characters a file name cannot hold become '_'.
 std::string FileNameSafe(std::string text) {
   for (char& c : text) {

@@ -62,6 +62,12 @@ char* AllocHostText(const std::string& text) {
   return block;
 }
 
+std::string TrimControls(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+  return std::string(text);
+}
+
 std::string UpperAscii(std::string_view text) {
   std::string result(text);
   for (char& c : result)

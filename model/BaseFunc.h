@@ -24,6 +24,9 @@ std::optional<int32_t> StrictInteger(std::string_view text) noexcept;
 // when no memory is available. The host frees it.
 char* AllocHostText(const std::string& text);
 
+// Without the spaces and control characters (codes up to 32) at both ends.
+std::string TrimControls(std::string_view text);
+
 // Only the letters a to z change.
 std::string UpperAscii(std::string_view text);
 

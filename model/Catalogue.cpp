@@ -8,17 +8,6 @@
 #include "platform/CodePage.h"
 
 namespace kv {
-namespace {
-
-std::string TrimControls(std::string_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
-  return std::string(text.substr(first, last - first));
-}
-
-}  // namespace
 
 std::string DeviceTypeName(uint8_t index) {
   if (index < 1 || index > kDeviceTypeCount) return {};

@@ -26,6 +26,22 @@ Variant IntegerVariant(int32_t value) {
   return result;
 }
 
+Variant RealVariant(double value) {
+  Variant result;
+  VariantInitialize(&result);
+  result.vt = VT_R8;
+  result.dblVal = value;
+  return result;
+}
+
+Variant TextVariant(const WideText& text) {
+  Variant result;
+  VariantInitialize(&result);
+  result.vt = VT_BSTR;
+  result.bstrVal = BstrAlloc(text.data(), static_cast<uint32_t>(text.size()));
+  return result;
+}
+
 Variant BooleanVariant(bool value) {
   Variant result;
   VariantInitialize(&result);

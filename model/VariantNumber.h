@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/OleTypes.h"
+#include "platform/OleString.h"
 
 namespace kv {
 
@@ -13,6 +13,9 @@ int32_t RoundedInt32Of(const Variant& value);
 int32_t RoundHalfEvenToInt32(double number);
 
 Variant IntegerVariant(int32_t value);
+Variant RealVariant(double value);
 Variant BooleanVariant(bool value);
+// A string variant that owns a new copy of `text`, also when it is empty.
+Variant TextVariant(const WideText& text);
 
 }  // namespace kv

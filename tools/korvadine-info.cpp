@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CountedText.h"
 #include "model/Define.h"
 
 namespace {
@@ -17,11 +18,6 @@ namespace {
 using GetTagAddrListFunc = void (*)(int32_t, int32_t*, void*);
 using FullPDBFunc = void (*)(void*);
 using GetPDBLenFunc = int32_t (*)();
-
-template <size_t N>
-std::string Counted(const kv::TCountedText<N>& field) {
-  return std::string(field.Text, field.Length < N ? field.Length : N);
-}
 
 // Texts of code page 936 shown on a UTF-8 terminal.
 std::string Gbk(const std::string& text) {
@@ -58,9 +54,9 @@ void PrintTemplates(GetTagAddrListFunc getTagAddrList) {
   getTagAddrList(0, &count, templates.data());
   std::printf("Tag templates (%d):\n", count);
   for (const kv::TTagTemplate& t : templates)
-    std::printf("  %-12s %-10s kind %u  range %g..%g  %s\n", Counted(t.Name).c_str(),
+    std::printf("  %-12s %-10s kind %u  range %g..%g  %s\n", kv::ReadCounted(t.Name).c_str(),
                 AccessName(t.Access), t.DataKind, t.MinValue, t.MaxValue,
-                Gbk(Counted(t.Description)).c_str());
+                Gbk(kv::ReadCounted(t.Description)).c_str());
 }
 
 void PrintBlock(FullPDBFunc fullPdb, GetPDBLenFunc getPdbLen) {
@@ -73,12 +69,11 @@ void PrintBlock(FullPDBFunc fullPdb, GetPDBLenFunc getPdbLen) {
   for (const kv::TDeviceEntry& entry : block.Devices) used += entry.TypeIndex != 0;
   const kv::TDeviceEntry& first = block.Devices[0];
   std::printf("Parameter block: %d bytes\n", size);
-  std::printf("  port %s, settings bytes %u %u %u %u %u\n",
-              std::string(reinterpret_cast<const char*>(block.CommSettings + 1),
-                          block.CommSettings[0] <= 10 ? block.CommSettings[0] : 10)
-                  .c_str(),
-              block.CommSettings[11], block.CommSettings[12], block.CommSettings[13],
-              block.CommSettings[14], block.CommSettings[15]);
+  std::printf(
+      "  port %s, settings bytes %u %u %u %u %u\n",
+      kv::ReadCounted(*reinterpret_cast<const kv::TCountedText<10>*>(block.CommSettings)).c_str(),
+      block.CommSettings[11], block.CommSettings[12], block.CommSettings[13],
+      block.CommSettings[14], block.CommSettings[15]);
   std::printf("  options %u %u %u\n", block.Option1, block.Option2, block.Option3);
   std::printf("  timeout %u, interval %u, write retries %u, read retries %u\n", block.Timeout,
               block.Interval, block.WriteRetry, block.ReadRetry);

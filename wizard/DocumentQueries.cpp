@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/BaseFunc.h"
 #include "model/Catalogue.h"
 #include "model/ConstDef.h"
 #include "model/CountedText.h"
@@ -31,9 +32,7 @@ std::string LevelMessage(int level) {
 }
 
 bool IsBlankKey(const TCountedText<30>& key) {
-  for (char c : ReadCounted(key))
-    if (static_cast<unsigned char>(c) > 32) return false;
-  return true;
+  return TrimControls(ReadCounted(key)).empty();
 }
 
 }  // namespace

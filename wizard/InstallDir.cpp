@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "model/BaseFunc.h"
 #include "model/Error.h"
 #include "platform/FileTest.h"
 #include "platform/LeadByte.h"
@@ -14,13 +15,6 @@ constexpr const char* kHostKey = "Software\\KAVRI";
 constexpr const char* kPathValue = "PATH";
 constexpr std::string_view kHostIniFile = "Pelquin.ini";
 constexpr std::string_view kParentDir = "..\\";
-
-// Spaces and control characters at both ends go.
-std::string TrimControls(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return std::string(text);
-}
 
 }  // namespace
 

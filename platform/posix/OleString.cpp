@@ -19,16 +19,6 @@ Bstr AllocRaw(uint32_t bytes) {
 
 }  // namespace
 
-Bstr BstrAlloc(const OleChar* text, uint32_t length) {
-  const uint32_t bytes = length * sizeof(OleChar);
-  Bstr result = AllocRaw(bytes);
-  if (text)
-    std::memcpy(result, text, bytes);
-  else
-    std::memset(result, 0, bytes);
-  return result;
-}
-
 Bstr BstrAllocBytes(const void* data, uint32_t bytes) {
   Bstr result = AllocRaw(bytes);
   if (data)
@@ -36,6 +26,10 @@ Bstr BstrAllocBytes(const void* data, uint32_t bytes) {
   else
     std::memset(result, 0, bytes);
   return result;
+}
+
+Bstr BstrAlloc(const OleChar* text, uint32_t length) {
+  return BstrAllocBytes(text, length * static_cast<uint32_t>(sizeof(OleChar)));
 }
 
 void BstrFree(Bstr text) {

@@ -10,6 +10,7 @@
 #include "model/VariantNumber.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/LinkFixture.h"
 
 namespace kv::test {
 namespace {
@@ -59,8 +60,6 @@ class SimulatorLine : public AttachedSinkTest<TMyEvent> {
     EXPECT_TRUE(exchange.accepted) << address;
     return exchange.value.value_or(-1);
   }
-
-  static void SetVariant(OwnedVariant& cell, Variant value) { *cell.Out() = value; }
 
   SimulatorProcess simulator;
 };

@@ -5,18 +5,11 @@
 #include <string>
 
 #include "doubles/HostDoubles.h"
+#include "model/VariantNumber.h"
 #include "support/RawSlots.h"
 #include "support/SinkFixture.h"
 
 namespace kv::test {
-
-inline Variant RealValue(double number) {
-  Variant v;
-  VariantInitialize(&v);
-  v.vt = VT_R8;
-  v.dblVal = number;
-  return v;
-}
 
 inline Variant TextValue(const char* ascii) {
   Variant v;

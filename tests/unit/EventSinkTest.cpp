@@ -6,6 +6,7 @@
 #include "model/VariantNumber.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
+#include "support/LinkFixture.h"
 #include "support/RawSlots.h"
 #include "support/SinkFixture.h"
 
@@ -13,23 +14,6 @@ namespace kv::test {
 namespace {
 
 using EventSink = SinkTest;
-
-Variant Text(const char* ascii) {
-  Variant v;
-  VariantInitialize(&v);
-  v.vt = VT_BSTR;
-  const WideText wide = WideAscii(ascii);
-  v.bstrVal = BstrAlloc(wide.data(), static_cast<uint32_t>(wide.size()));
-  return v;
-}
-
-Variant Real(double number) {
-  Variant v;
-  VariantInitialize(&v);
-  v.vt = VT_R8;
-  v.dblVal = number;
-  return v;
-}
 
 TEST_F(EventSink, AnswersOnlyItsOwnInterface) {
   void* object = reinterpret_cast<void*>(1);
@@ -109,9 +93,12 @@ TEST_F(EventSink, MinScanTime) {
     int32_t expected;
   };
   Case cases[] = {
-      {"integer", IntegerVariant(250), 0, 250}, {"above 16 bits", IntegerVariant(70000), 0, 70000},
-      {"half to even", Real(2.5), 0, 2},        {"decimal text", Text("120"), 0, 120},
-      {"not a number", Text("fast"), 1, 120},   {"not finite", Real(1e300), 1, 120},
+      {"integer", IntegerVariant(250), 0, 250},
+      {"above 16 bits", IntegerVariant(70000), 0, 70000},
+      {"half to even", RealVariant(2.5), 0, 2},
+      {"decimal text", TextValue("120"), 0, 120},
+      {"not a number", TextValue("fast"), 1, 120},
+      {"not finite", RealVariant(1e300), 1, 120},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

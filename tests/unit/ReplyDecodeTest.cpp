@@ -163,7 +163,7 @@ TEST_F(Decoding, HexadecimalDataOrTheRoundedCurrentValue) {
     SCOPED_TRACE(c.name);
     FakeTag tag;
     ReadyTag(tag, c.item, 1, c.sub);
-    SetVariant(tag.value, RealValue(c.current));
+    SetVariant(tag.value, RealVariant(c.current));
     FakeCommand command;
     command.AddTag(&tag);
     ASSERT_EQ(DecodeReply(ReplyWith(c.data), &command), 0);
@@ -179,10 +179,10 @@ TEST_F(Decoding, FallbackThatDoesNotConvertFails) {
     Variant current;
   };
   Case cases[] = {
-      {"not a number", RealValue(std::numeric_limits<double>::quiet_NaN())},
-      {"infinity", RealValue(std::numeric_limits<double>::infinity())},
-      {"1e300", RealValue(1e300)},
-      {"3e9", RealValue(3e9)},
+      {"not a number", RealVariant(std::numeric_limits<double>::quiet_NaN())},
+      {"infinity", RealVariant(std::numeric_limits<double>::infinity())},
+      {"1e300", RealVariant(1e300)},
+      {"3e9", RealVariant(3e9)},
       {"text", TextValue("fast")},
   };
   for (Case& c : cases) {
@@ -283,7 +283,7 @@ TEST_F(Decoding, WriteAcknowledgement) {
     FakeTag tag;
     ReadyTag(tag, c.item, 1);
     SetVariant(tag.value, IntegerVariant(3));
-    SetVariant(tag.writeValue, RealValue(12.5));
+    SetVariant(tag.writeValue, RealVariant(12.5));
     FakeCommand command(true);
     command.AddTag(&tag);
     command.requestCount = c.count;
