@@ -10,7 +10,7 @@
 
 #include "host/Kernel.h"
 #include "platform/Library.h"
-#include "standin/kernel/KernelScript.h"
+#include "hostlibs/kernel/KernelScript.h"
 
 namespace kv::test {
 

@@ -8,7 +8,7 @@
 #include "platform/Library.h"
 #include "platform/Lock.h"
 #include "platform/Thread.h"
-#include "standin/kernel/KernelScript.h"
+#include "hostlibs/kernel/KernelScript.h"
 #include "support/HostLibraries.h"
 #include "support/Worker.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/Library.h"
 #include "platform/OleString.h"
-#include "standin/wizard/WizardScript.h"
+#include "hostlibs/wizard/WizardScript.h"
 
 namespace kv::test {
 

@@ -1,7 +1,7 @@
 // The one control block of the loaded stand-in kernel, and the recording of calls.
 #pragma once
 
-#include "standin/kernel/KernelScript.h"
+#include "hostlibs/kernel/KernelScript.h"
 
 namespace kv::standin {
 

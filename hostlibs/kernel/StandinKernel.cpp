@@ -1,9 +1,9 @@
-#include "standin/kernel/StandinKernel.h"
+#include "hostlibs/kernel/StandinKernel.h"
 
 #include <new>
 
-#include "standin/kernel/Control.h"
-#include "standin/kernel/StandinDriver.h"
+#include "hostlibs/kernel/Control.h"
+#include "hostlibs/kernel/StandinDriver.h"
 
 namespace kv::standin {
 

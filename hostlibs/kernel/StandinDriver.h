@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "host/Kernel.h"
-#include "standin/kernel/KernelScript.h"
+#include "hostlibs/kernel/KernelScript.h"
 
 namespace kv::standin {
 

@@ -1,9 +1,9 @@
-#include "standin/kernel/StandinDriver.h"
+#include "hostlibs/kernel/StandinDriver.h"
 
 #include "model/Boundary.h"
 #include "model/OleValues.h"
 #include "platform/OleString.h"
-#include "standin/kernel/Control.h"
+#include "hostlibs/kernel/Control.h"
 
 namespace kv::standin {
 

@@ -2,8 +2,8 @@
 #include <new>
 
 #include "host/Kernel.h"
-#include "standin/kernel/Control.h"
-#include "standin/kernel/StandinKernel.h"
+#include "hostlibs/kernel/Control.h"
+#include "hostlibs/kernel/StandinKernel.h"
 
 extern "C" {
 

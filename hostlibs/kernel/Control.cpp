@@ -1,4 +1,4 @@
-#include "standin/kernel/Control.h"
+#include "hostlibs/kernel/Control.h"
 
 namespace kv::standin {
 
