@@ -31,10 +31,19 @@ std::string Utf8(const WideText& text) {
   return Utf8FromUtf16(text);
 }
 
-// CR LF pairs of the document's texts as plain line ends.
-std::string Lines(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
+// The document's text without its CR characters and empty lines.
+std::string Lines(const std::string& text) {
+  std::string result;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    if (!line.empty()) result += (result.empty() ? "" : "\n") + line;
+    start = end + 1;
+  }
+  return result;
 }
 
 void Welcome(IDocument* document, Prompter& prompter) {
@@ -44,7 +53,7 @@ void Welcome(IDocument* document, Prompter& prompter) {
   Bstr description = nullptr;
   document->GetDescription(&description);
   const std::string text = Lines(TakeText(description));
-  if (text.find_first_not_of('\n') != std::string::npos) prompter.Say(text);
+  if (!text.empty()) prompter.Say(text);
 }
 
 long AskNumber(Prompter& prompter, const std::string& question, long current, long min, long max) {
