@@ -8,9 +8,9 @@
 namespace kv::wizard {
 namespace {
 
-// Settings bytes after the port name.
-constexpr int kBaudByte = 11;
-constexpr int kDataBitsByte = 12;
+// Settings bytes after the port name, as the kernel reads them.
+constexpr int kDataBitsByte = 11;
+constexpr int kBaudByte = 12;
 constexpr int kParityByte = 13;
 constexpr int kStopBitsByte = 14;
 
