@@ -22,9 +22,11 @@ if(CMAKE_CROSSCOMPILING)
   return()
 endif()
 
+# Further arguments are more environment settings of the tests.
 function(kv_add_gtest target)
+  set(environment "LD_LIBRARY_PATH=${KV_STANDIN_DIR}" ${ARGN})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
-    PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_STANDIN_DIR}")
+    PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # One more run of a whole test program with the given environment.

@@ -21,7 +21,7 @@ function(kv_add_wine_test name target search_path environment)
 endfunction()
 
 function(kv_add_gtest target)
-  kv_add_wine_test(${target} ${target} "${KV_STANDIN_DIR}:${KV_DRIVER_DIR}" "")
+  kv_add_wine_test(${target} ${target} "${KV_STANDIN_DIR}:${KV_DRIVER_DIR}" "${ARGN}")
 endfunction()
 
 # One more run of a whole test program with the given environment.

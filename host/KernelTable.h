@@ -29,8 +29,7 @@ enum {
   KV_WRITE_PENDING = 1,  // queued, not yet acknowledged
   KV_WRITE_DONE = 2,     // acknowledged by the inverter
   KV_WRITE_FAILED = 3,   // refused or unanswered; still queued, sent again by the next write pass
-  KV_WRITE_REPLACED = 4, // a newer write took its place before it went out
-  KV_WRITE_DROPPED = 5,  // the full queue gave its place to a newer write
+  KV_WRITE_DROPPED = 4,  // the full queue gave its place to a newer write
 };
 
 #define KV_TAG_TEXT 64

@@ -1,0 +1,13 @@
+#include "platform/Environment.h"
+
+#include <cstdlib>
+
+namespace kv {
+
+std::optional<std::string> EnvironmentValue(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace kv
