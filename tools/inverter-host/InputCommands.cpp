@@ -72,6 +72,7 @@ InputCommand ParseInput(const std::string& line) {
     return command;
   }
   if (verb == "show") command.kind = InputKind::Show;
+  if (verb == "devices") command.kind = InputKind::Devices;
   if (verb == "quit" || verb == "exit") command.kind = InputKind::Quit;
   if (verb == "help") command.kind = InputKind::Help;
   if (command.kind == InputKind::Nothing)
@@ -86,7 +87,8 @@ const char* InputHelp() {
          "  write TAG VALUE  any writable tag, in the unit shown\n"
          "  wait SECONDS     hold the following commands for a while\n"
          "  scans N          hold them until every channel has done N more scans\n"
-         "  show             the tables now      quit  end the run\n";
+         "  show             the tables now      devices  the devices' link state and counters\n"
+         "  quit             end the run\n";
 }
 
 }  // namespace kvhost

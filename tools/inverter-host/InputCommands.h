@@ -6,7 +6,7 @@
 
 namespace kvhost {
 
-enum class InputKind { Nothing, Write, Wait, WaitScans, Show, Quit, Help };
+enum class InputKind { Nothing, Write, Wait, WaitScans, Show, Devices, Quit, Help };
 
 struct InputCommand {
   InputKind kind = InputKind::Nothing;

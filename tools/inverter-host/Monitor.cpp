@@ -22,8 +22,11 @@ void KeepLast(std::string& notes, const std::string& line) {
 
 }  // namespace
 
-Monitor::Monitor(int every, std::unique_ptr<Trend> trend)
-    : every_(every), terminal_(kv::IsTerminal(stdout)), trend_(std::move(trend)) {}
+Monitor::Monitor(int every, std::vector<std::string> watch, std::unique_ptr<Trend> trend)
+    : every_(every),
+      watch_(std::move(watch)),
+      terminal_(kv::IsTerminal(stdout)),
+      trend_(std::move(trend)) {}
 
 void Monitor::Print(const std::string& text) {
   std::fputs(text.c_str(), stdout);
@@ -48,6 +51,7 @@ void Monitor::OnScan(const ScanSnapshot& snapshot) {
   if (trend_) trend_->Record(snapshot);
   std::lock_guard lock(mutex_);
   latest_[snapshot.number] = snapshot;
+  if (!watch_.empty()) Print(RenderWatch(snapshot, watch_));
   if (every_ <= 0 || snapshot.scans % every_ != 0) return;
   const int64_t now = NowMs();
   if (!terminal_) {
@@ -64,6 +68,14 @@ void Monitor::ShowAll() {
   const int64_t now = NowMs();
   std::string text;
   for (const auto& [number, latest] : latest_) text += RenderTable(latest, now) + "\n";
+  Print(text);
+}
+
+void Monitor::ShowDevices() {
+  std::lock_guard lock(mutex_);
+  std::string text;
+  for (const auto& [number, latest] : latest_)
+    text += "channel " + std::to_string(number) + ":\n" + RenderDevices(latest);
   Print(text);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ChannelRunner.h"
 #include "Trend.h"
@@ -15,18 +16,21 @@ namespace kvhost {
 class Monitor final : public ChannelListener {
  public:
   // `every`: show the tables every that many scans of a channel; 0 only on request.
-  Monitor(int every, std::unique_ptr<Trend> trend);
+  // `watch`: tags shown on one line after every scan.
+  Monitor(int every, std::vector<std::string> watch, std::unique_ptr<Trend> trend);
 
   void OnMessage(const std::string& text) override;
   void OnFailure(const std::string& text) override;
   void OnScan(const ScanSnapshot& snapshot) override;
   void ShowAll();
+  void ShowDevices();
   bool HadFailure() const;
 
  private:
   void Print(const std::string& text);
 
   const int every_;
+  const std::vector<std::string> watch_;
   const bool terminal_;
   std::unique_ptr<Trend> trend_;
   mutable std::mutex mutex_;

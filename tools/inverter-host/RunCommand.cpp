@@ -100,6 +100,9 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
     case InputKind::Show:
       monitor.ShowAll();
       break;
+    case InputKind::Devices:
+      monitor.ShowDevices();
+      break;
     case InputKind::Help:
       monitor.OnMessage(InputHelp());
       break;
@@ -129,12 +132,25 @@ void Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
   if (interrupted) monitor.OnMessage("interrupted");
 }
 
+std::vector<std::string> WatchList(const std::string& text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > start) names.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
+
 }  // namespace
 
 int RunCommand(const Args& args) {
-  const Arguments arguments(
-      args, {"--driver", "--host-libs", "--trend", "--scans", "--every", "--port", "--log-dir"},
-      {"--no-input", "--verbose-log"}, {"--port"});
+  const Arguments arguments(args,
+                            {"--driver", "--host-libs", "--trend", "--scans", "--every", "--port",
+                             "--log-dir", "--watch"},
+                            {"--no-input", "--verbose-log"}, {"--port"});
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
   const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
   const int every = static_cast<int>(arguments.Number("--every", 1, 0));
@@ -153,7 +169,7 @@ int RunCommand(const Args& args) {
 
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
-  Monitor monitor(every, std::move(trend));
+  Monitor monitor(every, WatchList(arguments.Value("--watch")), std::move(trend));
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],

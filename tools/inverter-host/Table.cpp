@@ -53,9 +53,30 @@ std::string RenderTable(const ScanSnapshot& s, int64_t now) {
     text += Row(tag.name, tag.address, value, quality,
                 readable ? FormatAge(tag.timeStamp, now) : "", FormatWrite(tag));
   }
-  if (!s.deviceStatus.empty()) text += "  devices:\n" + Indented(s.deviceStatus);
+  text += RenderDevices(s);
   if (!s.scanOk && !s.scanText.empty()) text += "  scan: " + s.scanText + "\n";
   return text;
+}
+
+std::string RenderDevices(const ScanSnapshot& s) {
+  if (s.deviceStatus.empty()) return std::string();
+  return "  devices:\n" + Indented(s.deviceStatus);
+}
+
+std::string RenderWatch(const ScanSnapshot& s, const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    for (const KvTagRecord& tag : s.tags) {
+      if (name != tag.name) continue;
+      std::string value = tag.access == 1 ? FormatWrite(tag) : FormatValue(tag.address, tag.value);
+      if (tag.access != 1 && tag.quality != KV_QUALITY_GOOD)
+        value += " (" + FormatQuality(tag.quality) + ")";
+      text += "  " + name + " " + value;
+    }
+  }
+  if (text.empty()) return text;
+  return "scan " + std::to_string(s.scans) +
+         (s.number > 1 ? " ch" + std::to_string(s.number) : "") + text + "\n";
 }
 
 }  // namespace kvhost

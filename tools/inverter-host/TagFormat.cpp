@@ -137,8 +137,6 @@ std::string FormatWrite(const KvTagRecord& tag) {
       return "wrote " + value;
     case KV_WRITE_FAILED:
       return "FAILED " + value + ": " + tag.writeMessage;
-    case KV_WRITE_REPLACED:
-      return "replaced " + value;
     case KV_WRITE_DROPPED:
       return "DROPPED " + value;
     default:
