@@ -75,7 +75,7 @@ void Monitor::ShowDevices() {
   std::lock_guard lock(mutex_);
   std::string text;
   for (const auto& [number, latest] : latest_)
-    text += "channel " + std::to_string(number) + ":\n" + RenderDevices(latest);
+    text += "channel " + std::to_string(number) + " " + RenderDevices(latest).substr(2);
   Print(text);
 }
 

@@ -59,7 +59,6 @@ std::string RenderTable(const ScanSnapshot& s, int64_t now) {
 }
 
 std::string RenderDevices(const ScanSnapshot& s) {
-  if (s.deviceStatus.empty()) return std::string();
   return "  devices:\n" + Indented(s.deviceStatus);
 }
 
