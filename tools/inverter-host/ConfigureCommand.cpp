@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "Display.h"
 #include "Failure.h"
+#include "HostLibrary.h"
 #include "WizardRun.h"
 #include "model/CountedText.h"
 #include "model/Define.h"
@@ -81,6 +82,8 @@ int ConfigureCommand(const Args& args) {
       {"--tag", "--drop-tag"});
   if (arguments.Operands().size() != 1) throw UsageError("configure needs one CHANNEL");
   const std::string path = arguments.Operands()[0];
+  const std::unique_ptr<HostLibrary> memoryManager =
+      LoadMemoryManager(arguments.Value("--host-libs"));
   const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
   Channel channel = StartChannel(arguments, driver, path);
   if (!arguments.Has("--from")) {

@@ -1,5 +1,7 @@
 #include "HostLibrary.h"
 
+#include <filesystem>
+
 #include "Failure.h"
 #include "platform/Library.h"
 
@@ -27,6 +29,15 @@ void* HostLibrary::Entry(const char* name) const {
   void* entry = kv::LibraryEntry(library_, name);
   if (!entry) throw Failure(file_, std::string("has no entry ") + name);
   return entry;
+}
+
+std::unique_ptr<HostLibrary> LoadMemoryManager(const std::string& folder) {
+  constexpr const char* kMemoryManager = "borlndmm.dll";
+  std::error_code ignored;
+  if (folder.empty() ||
+      !std::filesystem::exists(folder + "/" + kv::LibraryFileName(kMemoryManager), ignored))
+    return nullptr;
+  return std::make_unique<HostLibrary>(kMemoryManager, folder, "memory manager");
 }
 
 }  // namespace kvhost

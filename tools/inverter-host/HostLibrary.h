@@ -2,6 +2,7 @@
 // folder or by the loader's ordinary search, so that the driver finds the same one loaded.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace kvhost {
@@ -21,5 +22,10 @@ class HostLibrary {
   std::string file_;
   void* library_ = nullptr;
 };
+
+// The host runtime's memory manager from `folder`, when the folder holds one (the Windows
+// build's borlndmm.dll): loaded before the driver, the driver allocates its texts from the same
+// one the program frees them with. Null when there is none to load.
+std::unique_ptr<HostLibrary> LoadMemoryManager(const std::string& folder);
 
 }  // namespace kvhost

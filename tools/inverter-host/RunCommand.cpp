@@ -10,6 +10,7 @@
 #include "ChannelSource.h"
 #include "Commands.h"
 #include "Failure.h"
+#include "HostLibrary.h"
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
@@ -158,6 +159,7 @@ int RunCommand(const Args& args) {
     throw UsageError("--no-input needs --scans (or the run would only end on Ctrl-C)");
 
   const std::string hostLibs = arguments.Value("--host-libs");
+  const std::unique_ptr<HostLibrary> memoryManager = LoadMemoryManager(hostLibs);
   const Kernel kernel(hostLibs);
   const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
   std::vector<Channel> channels;
