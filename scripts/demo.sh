@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
 cmake --preset native >/dev/null
-cmake --build --preset native -j"$(nproc)" \
+cmake --build --preset native -j8 \
   --target Korvadine kv_standin_kernel kv_standin_wizard inverter-sim inverter-host >/dev/null
 
 build=build/native

@@ -23,8 +23,8 @@ struct Speed {
   speed_t code;
 };
 constexpr Speed kSpeeds[] = {
-    {300, B300},     {600, B600},     {1200, B1200},     {2400, B2400},
-    {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
+    {300, B300},     {600, B600},       {1200, B1200},     {2400, B2400},
+    {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
     {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
 
@@ -49,6 +49,18 @@ tcflag_t SizeFlag(uint8_t dataBits) {
   }
 }
 
+// A pseudo-terminal keeps no parity bit; the C library then reports the settings as refused
+// when the line already held all the rest.
+bool OnlyParityDropped(int fd, const termios& wanted) {
+  if (errno != EINVAL) return false;
+  termios held{};
+  if (tcgetattr(fd, &held) != 0) return false;
+  constexpr tcflag_t kParity = PARENB | PARODD;
+  return (held.c_cflag & ~kParity) == (wanted.c_cflag & ~kParity) &&
+         held.c_iflag == wanted.c_iflag && held.c_lflag == wanted.c_lflag &&
+         cfgetispeed(&held) == cfgetispeed(&wanted);
+}
+
 void ApplySettings(int fd, const SerialSettings& settings) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) throw Error(std::strerror(errno));
@@ -65,8 +77,9 @@ void ApplySettings(int fd, const SerialSettings& settings) {
   mode.c_cc[VMIN] = 0;
   mode.c_cc[VTIME] = 0;
   const speed_t speed = SpeedCode(settings.baud);
-  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0 ||
-      tcsetattr(fd, TCSANOW, &mode) != 0)
+  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0)
+    throw Error(std::strerror(errno));
+  if (tcsetattr(fd, TCSANOW, &mode) != 0 && !OnlyParityDropped(fd, mode))
     throw Error(std::strerror(errno));
 }
 
@@ -84,7 +97,8 @@ struct SerialLine::Native {
 
 std::string DefaultSerialDevice(const std::string& port) {
   if (port.find('/') != std::string::npos) return port;
-  const bool com = port.size() > 3 && (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) &&
+  const bool com = port.size() > 3 &&
+                   (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) &&
                    port.find_first_not_of("0123456789", 3) == std::string::npos;
   if (com) {
     const unsigned long number = std::stoul(port.substr(3));
