@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "doubles/HostDoubles.h"
-#include "e2e/SimulatorProcess.h"
 #include "event/MyEvent.h"
 #include "model/VariantNumber.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 #include "support/LinkFixture.h"
+#include "support/simulator/SimulatorProcess.h"
 
 namespace kv::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "doubles/HostDoubles.h"
 #include "model/VariantNumber.h"
+#include "support/HostDoubles.h"
 #include "support/RawSlots.h"
 #include "support/SinkFixture.h"
 

@@ -10,6 +10,6 @@ set(KV_EXPECTED_EXPORT_LINES "")
 foreach(name IN LISTS expected_names)
   string(APPEND KV_EXPECTED_EXPORT_LINES "    \"${name}\",\n")
 endforeach()
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/win32/ExpectedExports.h.in
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ExpectedExports.h.in
   ${CMAKE_CURRENT_BINARY_DIR}/generated/ExpectedExports.h @ONLY)
 target_include_directories(kv_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchRegistry.h"
 #include "model/Error.h"
 #include "platform/CodePage.h"
 #include "platform/FileTest.h"
+#include "support/ScratchRegistry.h"
 #include "wizard/InstallDir.h"
 #include "wizard/getfileinfo.h"
 

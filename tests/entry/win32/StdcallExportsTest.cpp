@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ExpectedExports.h"
-#include "win32/LoadedLibrary.h"
-#include "win32/StackProbe.h"
+#include "support/win32/LoadedLibrary.h"
+#include "support/win32/StackProbe.h"
 
 namespace kv::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "ExpectedExports.h"
 #include "support/HostLibraries.h"
-#include "win32/LoadedLibrary.h"
-#include "win32/PeExports.h"
+#include "support/win32/LoadedLibrary.h"
+#include "support/win32/PeExports.h"
 
 namespace kv::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hostlibs/wizard/WizardScript.h"
 #include "platform/Library.h"
 #include "platform/OleString.h"
-#include "hostlibs/wizard/WizardScript.h"
 
 namespace kv::test {
 

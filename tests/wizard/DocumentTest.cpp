@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "ScratchRegistry.h"
 #include "model/CountedText.h"
 #include "model/OleValues.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
+#include "support/ScratchRegistry.h"
 #include "wizard/Document.h"
 #include "wizard/NumberText.h"
 

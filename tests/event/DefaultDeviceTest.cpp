@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "doubles/HostDoubles.h"
 #include "event/DeviceEntries.h"
 #include "event/MyEvent.h"
 #include "model/BaseFunc.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 
 namespace kv::test {
 namespace {

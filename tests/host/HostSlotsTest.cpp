@@ -1,7 +1,7 @@
 // The host interfaces' methods sit at the slots the host's objects have them.
 #include <gtest/gtest.h>
 
-#include "doubles/HostDoubles.h"
+#include "support/HostDoubles.h"
 #include "support/RawSlots.h"
 
 namespace kv::test {

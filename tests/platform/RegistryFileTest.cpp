@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ScratchRegistry.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/ScratchRegistry.h"
 
 namespace kv {
 namespace {

@@ -1,4 +1,4 @@
-#include "e2e/SimulatorProcess.h"
+#include "support/simulator/SimulatorProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,10 +1,10 @@
 // Tag address checks: what a checked address stores on the tag, and when it is refused.
 #include <gtest/gtest.h>
 
-#include "doubles/HostDoubles.h"
 #include "event/MyEvent.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 #include "support/RecordedCalls.h"
 #include "support/SinkFixture.h"
 

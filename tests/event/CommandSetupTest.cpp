@@ -3,11 +3,11 @@
 
 #include <optional>
 
-#include "doubles/HostDoubles.h"
 #include "event/MyEvent.h"
 #include "model/Error.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 #include "support/RecordedCalls.h"
 
 namespace kv::test {

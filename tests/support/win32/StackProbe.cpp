@@ -1,4 +1,4 @@
-#include "win32/StackProbe.h"
+#include "support/win32/StackProbe.h"
 
 // cdecl on i686 Windows: the C name carries a leading underscore.
 asm(R"(

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/LoadedLibrary.h"
+#include "support/win32/LoadedLibrary.h"
 
 namespace kv::test {
 namespace {

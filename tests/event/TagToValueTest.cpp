@@ -2,11 +2,11 @@
 // the inverter's reply checked and decoded, all through the slots the kernel calls.
 #include <gtest/gtest.h>
 
-#include "doubles/HostDoubles.h"
 #include "event/MyEvent.h"
 #include "model/VariantNumber.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 #include "support/LinkFixture.h"
 #include "support/RawSlots.h"
 

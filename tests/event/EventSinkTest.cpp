@@ -1,11 +1,11 @@
 // The sink as the kernel sees it: IDrEvent slots, properties, options, kept host objects.
 #include <gtest/gtest.h>
 
-#include "doubles/HostDoubles.h"
 #include "model/CountedText.h"
 #include "model/VariantNumber.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 #include "support/LinkFixture.h"
 #include "support/RawSlots.h"
 #include "support/SinkFixture.h"

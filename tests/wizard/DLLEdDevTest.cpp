@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ScratchRegistry.h"
-#include "WizardStandin.h"
 #include "entry/ProcExport.h"
 #include "model/CountedText.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
 #include "support/HostLibraries.h"
+#include "support/ScratchRegistry.h"
+#include "support/WizardStandin.h"
 
 namespace kv {
 namespace {

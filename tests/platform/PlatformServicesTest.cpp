@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "host/Kernel.h"
+#include "hostlibs/kernel/KernelScript.h"
 #include "platform/Library.h"
 #include "platform/Lock.h"
 #include "platform/Thread.h"
-#include "hostlibs/kernel/KernelScript.h"
 #include "support/HostLibraries.h"
 #include "support/Worker.h"
 

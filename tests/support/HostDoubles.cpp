@@ -1,4 +1,4 @@
-#include "doubles/HostDoubles.h"
+#include "support/HostDoubles.h"
 
 #include "model/BaseFunc.h"
 #include "platform/CodePage.h"

@@ -1,10 +1,10 @@
 // Link-status tags: recognised by name, marked on the tag, never checked as inverter items.
 #include <gtest/gtest.h>
 
-#include "doubles/HostDoubles.h"
 #include "event/MyEvent.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
+#include "support/HostDoubles.h"
 #include "support/RecordedCalls.h"
 
 namespace kv::test {

@@ -1,4 +1,4 @@
-#include "win32/PeExports.h"
+#include "support/win32/PeExports.h"
 
 #include <algorithm>
 #include <cstdint>
