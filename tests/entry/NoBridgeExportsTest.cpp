@@ -54,7 +54,7 @@ void ExpectForwardingAnswers(bool kernelLoaded) {
 
 // An entry whose type name no longer names its type: checking the block clears it.
 void AddStaleEntry(TPDB& block) {
-  UseEntry(block, 9, 2, "4");
+  UseEntry(block, 9, DeviceTypeE500, "4");
   WriteCounted(block.Devices[9].TypeName, DeviceTypeNamesAnsi[0]);
 }
 

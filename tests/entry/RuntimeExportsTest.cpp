@@ -38,7 +38,7 @@ constexpr char kSupportPackMessage[] =
     "\xB5\xC4\xD6\xA7\xB3\xC5\xB0\xFC\xA1\xA3";
 
 void AddStaleEntry(TPDB& block) {
-  UseEntry(block, 9, 2, "4");
+  UseEntry(block, 9, DeviceTypeE500, "4");
   WriteCounted(block.Devices[9].TypeName, DeviceTypeNamesAnsi[0]);
 }
 
@@ -46,7 +46,7 @@ using RuntimeExports = KernelExportTest;
 
 TEST_F(RuntimeExports, IniDriverChecksAndCopiesTheBlockThenInitialisesTheKernelDriver) {
   AddStaleEntry(*block);
-  UseEntry(*block, 2, 1, "3");
+  UseEntry(*block, 2, DeviceTypeA500, "3");
   block->Interval = 1234;
   SetMessage(kernel.Answer(kIniDriver).message, kStatusWide);
 

@@ -41,7 +41,7 @@ class RecordingSink : public TDrEvent {
 
 class CommandSetup : public AttachedSinkTest<RecordingSink> {
  protected:
-  CommandSetup() { UseEntry(Block(), 4, 1, "9"); }
+  CommandSetup() { UseEntry(Block(), 4, DeviceTypeA500, "9"); }
 
   // A tag as the kernel hands it over: checked first.
   void Check(FakeTag& tag) {
@@ -184,9 +184,9 @@ TEST_F(CommandSetup, BuildRequestRefusesWhatHasNoItem) {
     bool withTag;
     int32_t item;
   };
-  const Case cases[] = {{"no tag", false, 0},
-                        {"unchecked tag", true, -1},
-                        {"item 8", true, 8},
+  const Case cases[] = {{"no tag", false, ItemMode},
+                        {"unchecked tag", true, kNoItem},
+                        {"item 8", true, kItemCount},
                         {"item -5", true, -5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,15 +216,15 @@ TEST_F(CommandSetup, BlockSizing) {
     int32_t end;
   };
   const Case cases[] = {
-      {"range 10 to 13", true, 10, 13, 7, 3, std::nullopt, 4, 10, 13},
-      {"range of one", true, 5, 5, -1, -1, std::nullopt, 1, 5, 5},
-      {"STS3", false, 0, 0, 7, 3, std::nullopt, 1, 3, 3},
-      {"MODE0", false, 0, 0, 0, 0, std::nullopt, 1, 0, 0},
-      {"ALM1", false, 0, 0, 5, 1, std::nullopt, 1, 1, 1},
+      {"range 10 to 13", true, 10, 13, ItemSts, 3, std::nullopt, 4, 10, 13},
+      {"range of one", true, 5, 5, kNoItem, -1, std::nullopt, 1, 5, 5},
+      {"STS3", false, 0, 0, ItemSts, 3, std::nullopt, 1, 3, 3},
+      {"MODE0", false, 0, 0, ItemMode, 0, std::nullopt, 1, 0, 0},
+      {"ALM1", false, 0, 0, ItemAlm, 1, std::nullopt, 1, 1, 1},
       // An override of the size applies to start and end; division truncates toward zero.
-      {"size 4, level 7", false, 0, 0, 7, 7, 4, 4, 4, 7},
-      {"size 4, level -5", false, 0, 0, 7, -5, 4, 4, -4, -1},
-      {"size 4, range wins", true, 2, 3, 7, 7, 4, 4, 2, 3},
+      {"size 4, level 7", false, 0, 0, ItemSts, 7, 4, 4, 4, 7},
+      {"size 4, level -5", false, 0, 0, ItemSts, -5, 4, 4, -4, -1},
+      {"size 4, range wins", true, 2, 3, ItemSts, 7, 4, 4, 2, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -91,16 +91,16 @@ TEST_F(DefaultDevice, LowestStationOfTheUsedEntries) {
     SCOPED_TRACE(c.name);
     FillDefaultBlock(Block());
     for (const Entry& e : c.entries) {
-      UseEntry(Block(), e.index, 1, e.address);
-      if (!e.inUse) Block().Devices[e.index].TypeIndex = 0;
+      UseEntry(Block(), e.index, DeviceTypeA500, e.address);
+      if (!e.inUse) Block().Devices[e.index].TypeIndex = DeviceTypeNone;
     }
     EXPECT_EQ(sink->FindDefaultDevice(), c.expected);
   }
 }
 
 TEST_F(DefaultDevice, UsedEntryOfAnUnknownTypeCounts) {
-  UseEntry(Block(), 0, 1, "3");
-  UseEntry(Block(), 1, 1, "2");
+  UseEntry(Block(), 0, DeviceTypeA500, "3");
+  UseEntry(Block(), 1, DeviceTypeA500, "2");
   Block().Devices[1].TypeIndex = 9;
   EXPECT_EQ(sink->FindDefaultDevice(), 1);
   // ... and binding then refuses it, so the default address is invalid.

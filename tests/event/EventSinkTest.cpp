@@ -6,9 +6,9 @@
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
 #include "support/HostDoubles.h"
-#include "support/LinkFixture.h"
 #include "support/RawSlots.h"
 #include "support/SinkFixture.h"
+#include "support/TagValues.h"
 
 namespace kv::test {
 namespace {
@@ -67,10 +67,10 @@ TEST_F(EventSink, Properties) {
 }
 
 TEST_F(EventSink, ModuleInfoListsUsedEntriesWithFullWidthColon) {
-  UseEntry(sink->PDB(), 0, 1, "1");
-  UseEntry(sink->PDB(), 3, 3, "2");
-  UseEntry(sink->PDB(), 5, 2, "9");
-  sink->PDB().Devices[5].TypeIndex = 0;  // no longer in use
+  UseEntry(sink->PDB(), 0, DeviceTypeA500, "1");
+  UseEntry(sink->PDB(), 3, DeviceTypeF500, "2");
+  UseEntry(sink->PDB(), 5, DeviceTypeE500, "9");
+  sink->PDB().Devices[5].TypeIndex = DeviceTypeNone;  // no longer in use
   const std::string expected = std::string("[") + std::string(DeviceTypeNamesAnsi[0]) +
                                "\xA3\xBA"
                                "1]  [" +

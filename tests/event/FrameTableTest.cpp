@@ -3,37 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 
 #include "model/ExtDefine.h"
-#include "model/VariantNumber.h"
 #include "support/LinkFixture.h"
 
 namespace kv::test {
 namespace {
 
 using Frames = LinkTest;
-
-struct Decoded {
-  uint16_t vt;  // VT_EMPTY: the reply is not decoded
-  int32_t number;
-  bool operator==(const Decoded&) const = default;
-};
-void PrintTo(const Decoded& d, std::ostream* out) {
-  *out << "vt " << d.vt << " value " << d.number;
-}
-Decoded Stored(const Variant& v) {
-  if (v.vt == VT_I4) return {v.vt, v.lVal};
-  if (v.vt == VT_BOOL) return {v.vt, v.boolVal};
-  return {v.vt, 0};
-}
-constexpr Decoded kNotDecoded{VT_EMPTY, 0};
-constexpr Decoded Number(int32_t n) {
-  return {VT_I4, n};
-}
-constexpr Decoded Bit(bool set) {
-  return {VT_BOOL, set ? kTrue16 : kFalse16};
-}
 
 struct FrameCase {
   const char* name;
@@ -45,7 +22,7 @@ struct FrameCase {
   std::string reply;
   Bool16 accepted;
   Bool16 refused;
-  Decoded decoded;
+  std::optional<TagValue> decoded;  // none: the reply is not decoded
 };
 
 // One frame per line, as the bytes go on the line.
@@ -54,9 +31,9 @@ const FrameCase kFrames[] = {
     {"read FRE_OUTPUT", ItemFreOutput, 1, 0, {}, "\x05" "01" "6F" "5" "12" "\r",
      "\x02" "01" "1770" "\x03" "30" "\r", kTrue16, kUnwritten, Number(6000)},
     {"read FRE_OUTPUT, wrong sum", ItemFreOutput, 1, 0, {}, "\x05" "01" "6F" "5" "12" "\r",
-     "\x02" "01" "1770" "\x03" "31" "\r", kUnwritten, kUnwritten, kNotDecoded},
+     "\x02" "01" "1770" "\x03" "31" "\r", kUnwritten, kUnwritten, std::nullopt},
     {"read FRE_OUTPUT, refused", ItemFreOutput, 1, 0, {}, "\x05" "01" "6F" "5" "12" "\r",
-     "\x15" "01" "1" "\r", kUnwritten, kTrue16, kNotDecoded},
+     "\x15" "01" "1" "\r", kUnwritten, kTrue16, std::nullopt},
     {"read ALM, first code", ItemAlm, 1, 0, {}, "\x05" "01" "74" "5" "01" "\r",
      "\x02" "01" "1020" "\x03" "24" "\r", kTrue16, kUnwritten, Number(0x10)},
     {"read ALM, second code", ItemAlm, 1, 1, {}, "\x05" "01" "74" "5" "01" "\r",
@@ -81,7 +58,7 @@ const FrameCase kFrames[] = {
     {"write MODE 2", ItemMode, 1, 0, 2, "\x05" "01" "FB" "5" "0002" "E0" "\r", "\x06" "01" "\r",
      kTrue16, kUnwritten, Number(2)},
     {"write MODE, refused", ItemMode, 1, 0, 2, "\x05" "01" "FB" "5" "0002" "E0" "\r",
-     "\x15" "01" "1" "\r", kUnwritten, kTrue16, kNotDecoded},
+     "\x15" "01" "1" "\r", kUnwritten, kTrue16, std::nullopt},
 };
 // clang-format on
 
@@ -93,22 +70,20 @@ TEST_F(Frames, RequestReplyFlagsAndValues) {
     SetVariant(tag.value, IntegerVariant(-99));
     if (c.write) SetVariant(tag.writeValue, IntegerVariant(*c.write));
     FakeCommand command(c.write.has_value());
-    command.AddTag(&tag);
-    FakeCommandList list;
 
-    ASSERT_EQ(SetupCommand(tag, command, list), 0);
-    EXPECT_EQ(command.request(0), c.request);
+    const Exchange exchange = Run(From::CommandSetUp, tag, command, Replying(c.reply));
+    ASSERT_EQ(exchange.setup, 0);
+    EXPECT_EQ(exchange.request, c.request);
     EXPECT_EQ(command.requestCount, 1);
     EXPECT_EQ(command.valid, true);
 
-    const ReplyFlags flags = CheckReply(c.reply, &command);
-    EXPECT_EQ(flags.result, 0);
-    EXPECT_EQ(flags.accepted, c.accepted);
-    EXPECT_EQ(flags.refused, c.refused);
+    EXPECT_EQ(exchange.flags.result, 0);
+    EXPECT_EQ(exchange.flags.accepted, c.accepted);
+    EXPECT_EQ(exchange.flags.refused, c.refused);
 
-    if (c.decoded.vt == VT_EMPTY) continue;
-    EXPECT_EQ(DecodeReply(c.reply, &command), 0);
-    EXPECT_EQ(Stored(tag.value.Value()), c.decoded);
+    if (!c.decoded) continue;
+    EXPECT_EQ(exchange.decoded, 0);
+    EXPECT_EQ(exchange.value, c.decoded);
   }
 }
 

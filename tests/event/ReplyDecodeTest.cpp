@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <ostream>
 
 #include "model/ExtDefine.h"
-#include "model/VariantNumber.h"
 #include "support/LinkFixture.h"
 
 namespace kv::test {
@@ -25,33 +23,7 @@ std::string ReplyWith(const std::string& data) {
   return "\x02" + std::string("01") + data + "\x03" + "00" + "\r";
 }
 
-struct Value {
-  uint16_t vt;
-  int64_t number;
-  bool operator==(const Value&) const = default;
-};
-void PrintTo(const Value& v, std::ostream* out) {
-  *out << "vt " << v.vt << " value " << v.number;
-}
-Value Of(const Variant& v) {
-  switch (v.vt) {
-    case VT_I4:
-      return {v.vt, v.lVal};
-    case VT_BOOL:
-      return {v.vt, v.boolVal};
-    case VT_R8:
-      return {v.vt, static_cast<int64_t>(v.dblVal * 10)};  // tenths, for 12.5 and the like
-    default:
-      return {v.vt, 0};
-  }
-}
-constexpr Value Number(int32_t n) {
-  return {VT_I4, n};
-}
-constexpr Value Bit(bool set) {
-  return {VT_BOOL, set ? kTrue16 : kFalse16};
-}
-constexpr Value kUntouched{VT_I4, -99};
+constexpr TagValue kUntouched{VT_I4, -99};
 
 // One command serving a tag of every item; each takes its own field of one reply.
 TEST_F(Decoding, EveryItemKindFromOneReply) {
@@ -59,7 +31,7 @@ TEST_F(Decoding, EveryItemKindFromOneReply) {
     const char* name;
     int32_t item;
     int32_t sub;
-    Value expected;
+    TagValue expected;
   };
   const Case cases[] = {
       {"MODE", ItemMode, 0, Number(0x1770)},
@@ -78,7 +50,7 @@ TEST_F(Decoding, EveryItemKindFromOneReply) {
       {"STS5", ItemSts, 5, Bit(false)},
       {"STS6", ItemSts, 6, Bit(false)},
       {"STS7", ItemSts, 7, Bit(false)},
-      {"no item", -1, 0, kUntouched},
+      {"no item", kNoItem, 0, kUntouched},
   };
   std::vector<FakeTag> tags(std::size(cases));
   FakeCommand command;
@@ -90,7 +62,7 @@ TEST_F(Decoding, EveryItemKindFromOneReply) {
   ASSERT_EQ(DecodeReply(kData1770, &command), 0);
   for (size_t i = 0; i < tags.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(Of(tags[i].value.Value()), cases[i].expected);
+    EXPECT_EQ(ValueOf(tags[i].value.Value()), cases[i].expected);
   }
   EXPECT_EQ(std::count(tags[7].calls.begin(), tags[7].calls.end(), "SetValue"), 0);
 }
@@ -103,7 +75,7 @@ TEST_F(Decoding, MergedTagsShareOneReply) {
     int32_t item;
     std::vector<int32_t> subs;
     std::string reply;
-    std::vector<Value> expected;
+    std::vector<TagValue> expected;
   };
   // clang-format off
   const Case cases[] = {
@@ -131,7 +103,7 @@ TEST_F(Decoding, MergedTagsShareOneReply) {
     ASSERT_EQ(DecodeReply(c.reply, &commands[0]), 0);
     for (size_t i = 0; i < tags.size(); ++i) {
       SCOPED_TRACE(c.subs[i]);
-      EXPECT_EQ(Of(tags[i].value.Value()), c.expected[i]);
+      EXPECT_EQ(ValueOf(tags[i].value.Value()), c.expected[i]);
     }
   }
 }
@@ -167,7 +139,7 @@ TEST_F(Decoding, HexadecimalDataOrTheRoundedCurrentValue) {
     FakeCommand command;
     command.AddTag(&tag);
     ASSERT_EQ(DecodeReply(ReplyWith(c.data), &command), 0);
-    EXPECT_EQ(Of(tag.value.Value()), Number(c.expected));
+    EXPECT_EQ(ValueOf(tag.value.Value()), Number(c.expected));
     EXPECT_EQ(std::count(tag.calls.begin(), tag.calls.end(), "SetValue"), 1);
   }
 }
@@ -207,9 +179,9 @@ TEST_F(Decoding, StatusByteNotHexadecimalFails) {
   FakeCommand command;
   for (FakeTag* tag : {&before, &status, &after}) command.AddTag(tag);
   EXPECT_EQ(DecodeReply(ReplyWith("0G12"), &command), 1);
-  EXPECT_EQ(Of(before.value.Value()), Number(0x12));
-  EXPECT_EQ(Of(status.value.Value()), kUntouched);
-  EXPECT_EQ(Of(after.value.Value()), kUntouched);
+  EXPECT_EQ(ValueOf(before.value.Value()), Number(0x12));
+  EXPECT_EQ(ValueOf(status.value.Value()), kUntouched);
+  EXPECT_EQ(ValueOf(after.value.Value()), kUntouched);
 }
 
 TEST_F(Decoding, StatusBitOutsideTheByteFails) {
@@ -231,7 +203,7 @@ TEST_F(Decoding, RepliesOfAnyLength) {
     int32_t item;
     int32_t sub;
     int32_t result;
-    Value expected;
+    TagValue expected;
   };
   const Case cases[] = {
       {"two data digits", "\x02" + std::string("01") + "17", ItemFreOutput, 0, 0, Number(0x17)},
@@ -256,7 +228,7 @@ TEST_F(Decoding, RepliesOfAnyLength) {
     FakeCommand command;
     command.AddTag(&tag);
     EXPECT_EQ(DecodeReply(c.reply, &command), c.result);
-    EXPECT_EQ(Of(tag.value.Value()), c.expected);
+    EXPECT_EQ(ValueOf(tag.value.Value()), c.expected);
   }
 }
 
@@ -268,7 +240,7 @@ TEST_F(Decoding, WriteAcknowledgement) {
     int32_t count;
     int32_t index;
     std::string reply;
-    Value expected;
+    TagValue expected;
   };
   const Case cases[] = {
       {"only request", ItemMode, 1, 0, kAck, {VT_R8, 125}},
@@ -289,7 +261,7 @@ TEST_F(Decoding, WriteAcknowledgement) {
     command.requestCount = c.count;
     command.requestIndex = c.index;
     EXPECT_EQ(DecodeReply(c.reply, &command), 0);
-    EXPECT_EQ(Of(tag.value.Value()), c.expected);
+    EXPECT_EQ(ValueOf(tag.value.Value()), c.expected);
   }
 }
 
@@ -304,7 +276,7 @@ TEST_F(Decoding, WriteAcknowledgementAfterTheSinkBuiltTheRequest) {
   FakeCommandList list;
   ASSERT_EQ(SetupCommand(tag, command, list), 0);
   ASSERT_EQ(DecodeReply(kAck, &command), 0);
-  EXPECT_EQ(Of(tag.value.Value()), Number(5000));
+  EXPECT_EQ(ValueOf(tag.value.Value()), Number(5000));
 }
 
 TEST_F(Decoding, CommandWithoutTagsOrWithoutATagToConfirm) {

@@ -173,8 +173,8 @@ TEST_F(Requests, CommandsWithoutAnInstructionCodeOrStationAreRefused) {
       {"write VOL_OUTPUT", ItemVolOutput, true, 1},
       {"write ALM", ItemAlm, true, 1},
       {"write STS", ItemSts, true, 1},
-      {"no item", -1, false, 1},
-      {"item 8", 8, false, 1},
+      {"no item", kNoItem, false, 1},
+      {"item 8", kItemCount, false, 1},
       {"station 256", ItemFreOutput, false, 256},
       {"station -1", ItemMode, true, -1},
   };
@@ -320,10 +320,10 @@ TEST_F(Requests, FirstTagManagerIsKeptUntilRelease) {
 
   ReadyTag(tag, ItemFreOutput, 1);
   FakeCommand command;
-  EXPECT_EQ(
-      CallSlot<int32_t>(Event(), 3, static_cast<ITag*>(&tag), static_cast<ICommand*>(&command),
-                        static_cast<ICommandList*>(&list), static_cast<ITagMgr*>(&later)),
-      0);
+  EXPECT_EQ(CallSlot<int32_t>(Event(), kSetupCommandSlot, static_cast<ITag*>(&tag),
+                              static_cast<ICommand*>(&command), static_cast<ICommandList*>(&list),
+                              static_cast<ITagMgr*>(&later)),
+            0);
   EXPECT_EQ(sink->TagManager(), &manager);
   EXPECT_EQ(manager.refs, 2);
   EXPECT_EQ(later.refs, 1);

@@ -16,9 +16,9 @@ constexpr int32_t kNone = -1;
 class StatusTag : public AttachedSinkTest<TMyEvent> {
  protected:
   StatusTag() {
-    UseEntry(Block(), 4, 1, "9");
-    UseEntry(Block(), 6, 2, "1");
-    Block().Devices[6].TypeIndex = 0;
+    UseEntry(Block(), 4, DeviceTypeA500, "9");
+    UseEntry(Block(), 6, DeviceTypeE500, "1");
+    Block().Devices[6].TypeIndex = DeviceTypeNone;
   }
 };
 
@@ -31,27 +31,27 @@ TEST_F(StatusTag, MarksAndValidity) {
     int32_t device;
   };
   const Case cases[] = {
-      {"COMMLINK", true, "COMMLINK", 0, 4},
-      {"commlink", true, "COMMLINK", 0, 4},
-      {"CommLink", true, "COMMLINK", 0, 4},
-      {"ENCOMMLINK", true, "ENCOMMLINK", 2, 4},
-      {"enCommLink", true, "ENCOMMLINK", 2, 4},
-      {"DEVICELINK4:", true, "DEVICELINK", 0, 4},
-      {"devicelink04:", true, "DEVICELINK", 0, 4},
-      {"ENDEVICELINK4:", true, "ENDEVICELINK", 2, 4},
-      {"EnDeviceLink4:", true, "ENDEVICELINK", 2, 4},
-      {"DEVICELINK6:", false, "DEVICELINK", 0, 6},
-      {"DEVICELINK255:", false, "DEVICELINK", 0, 255},
-      {"DEVICELINK300:", false, "DEVICELINK", 0, 300},
-      {"ENDEVICELINK6:", false, "ENDEVICELINK", 2, 6},
+      {"COMMLINK", true, "COMMLINK", AccessRead, 4},
+      {"commlink", true, "COMMLINK", AccessRead, 4},
+      {"CommLink", true, "COMMLINK", AccessRead, 4},
+      {"ENCOMMLINK", true, "ENCOMMLINK", AccessReadWrite, 4},
+      {"enCommLink", true, "ENCOMMLINK", AccessReadWrite, 4},
+      {"DEVICELINK4:", true, "DEVICELINK", AccessRead, 4},
+      {"devicelink04:", true, "DEVICELINK", AccessRead, 4},
+      {"ENDEVICELINK4:", true, "ENDEVICELINK", AccessReadWrite, 4},
+      {"EnDeviceLink4:", true, "ENDEVICELINK", AccessReadWrite, 4},
+      {"DEVICELINK6:", false, "DEVICELINK", AccessRead, 6},
+      {"DEVICELINK255:", false, "DEVICELINK", AccessRead, 255},
+      {"DEVICELINK300:", false, "DEVICELINK", AccessRead, 300},
+      {"ENDEVICELINK6:", false, "ENDEVICELINK", AccessReadWrite, 6},
       // No number before the colon, or one that is not a number.
-      {"DEVICELINK:", false, "DEVICELINK", 0, kNone},
-      {"DEVICELINKx:", false, "DEVICELINK", 0, kNone},
-      {"DEVICELINK-1:", false, "DEVICELINK", 0, kNone},
-      {"DEVICELINK4::", false, "DEVICELINK", 0, kNone},
-      {"ENDEVICELINK:", false, "ENDEVICELINK", 2, kNone},
+      {"DEVICELINK:", false, "DEVICELINK", AccessRead, kNone},
+      {"DEVICELINKx:", false, "DEVICELINK", AccessRead, kNone},
+      {"DEVICELINK-1:", false, "DEVICELINK", AccessRead, kNone},
+      {"DEVICELINK4::", false, "DEVICELINK", AccessRead, kNone},
+      {"ENDEVICELINK:", false, "ENDEVICELINK", AccessReadWrite, kNone},
       // The number is read where it follows a leading name.
-      {"XDEVICELINK4:", false, "DEVICELINK", 0, kNone},
+      {"XDEVICELINK4:", false, "DEVICELINK", AccessRead, kNone},
       // No closing colon: recognised, nothing marked.
       {"DEVICELINK4", false, "", kNone, kNone},
       {"ENDEVICELINK4", false, "", kNone, kNone},
@@ -118,7 +118,7 @@ TEST_F(StatusTag, OtherAddressesAreLeftToTheOrdinaryChecks) {
 }
 
 TEST_F(StatusTag, LineStatusStaysValidWithoutADefaultDevice) {
-  for (TDeviceEntry& entry : Block().Devices) entry.TypeIndex = 0;
+  for (TDeviceEntry& entry : Block().Devices) entry.TypeIndex = DeviceTypeNone;
   for (const char* address : {"COMMLINK", "ENCOMMLINK"}) {
     SCOPED_TRACE(address);
     FakeTag tag(address);

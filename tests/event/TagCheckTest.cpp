@@ -28,11 +28,11 @@ Checked CheckThrough(IDrEvent* event, FakeTag& tag) {
 class TagCheck : public AttachedSinkTest<TMyEvent> {
  protected:
   TagCheck() {
-    UseEntry(Block(), 0, 1, "3");
-    UseEntry(Block(), 1, 2, "5");
-    UseEntry(Block(), 2, 1, "1");
-    Block().Devices[2].TypeIndex = 0;
-    UseEntry(Block(), 3, 3, "7.2");
+    UseEntry(Block(), 0, DeviceTypeA500, "3");
+    UseEntry(Block(), 1, DeviceTypeE500, "5");
+    UseEntry(Block(), 2, DeviceTypeA500, "1");
+    Block().Devices[2].TypeIndex = DeviceTypeNone;
+    UseEntry(Block(), 3, DeviceTypeF500, "7.2");
   }
 
   // Read by value: the field is not aligned inside the packed block.
@@ -53,48 +53,52 @@ TEST_F(TagCheck, StoresWhatTheAddressSays) {
     int32_t type;
   };
   const Case cases[] = {
-      {"STS3", true, 7, "STS", 0, 0, 3, kNone, 3, 1},
-      {"sts1:3", true, 7, "STS", 0, 1, 3, kNone, 5, 2},
-      {"STS3:7", true, 7, "STS", 0, 3, 7, kNone, 7, 3},
-      {"STS0", true, 7, "STS", 0, 0, 0, kNone, 3, 1},
-      {"MODE1:0", true, 0, "MODE", 2, 1, 0, kNone, 5, 2},
-      {"mode0", true, 0, "MODE", 2, 0, 0, kNone, 3, 1},
-      {"FRE_OUTPUT0", true, 1, "FRE_OUTPUT", 0, 0, 0, kNone, 3, 1},
-      {"Cur_Output0", true, 2, "CUR_OUTPUT", 0, 0, 0, kNone, 3, 1},
-      {"VOL_OUTPUT1:0", true, 3, "VOL_OUTPUT", 0, 1, 0, kNone, 5, 2},
-      {"FRE_SET0", true, 4, "FRE_SET", 1, 0, 0, kNone, 3, 1},
-      {"ALM1", true, 5, "ALM", 0, 0, 1, kNone, 3, 1},
-      {"ALM0", true, 5, "ALM", 0, 0, 0, kNone, 3, 1},
-      {"POWER0", true, 6, "POWER", 1, 0, 0, kNone, 3, 1},
-      {"STS01:07", true, 7, "STS", 0, 1, 7, kNone, 5, 2},
+      {"STS3", true, ItemSts, "STS", AccessRead, 0, 3, kNone, 3, DeviceTypeA500},
+      {"sts1:3", true, ItemSts, "STS", AccessRead, 1, 3, kNone, 5, DeviceTypeE500},
+      {"STS3:7", true, ItemSts, "STS", AccessRead, 3, 7, kNone, 7, DeviceTypeF500},
+      {"STS0", true, ItemSts, "STS", AccessRead, 0, 0, kNone, 3, DeviceTypeA500},
+      {"MODE1:0", true, ItemMode, "MODE", AccessReadWrite, 1, 0, kNone, 5, DeviceTypeE500},
+      {"mode0", true, ItemMode, "MODE", AccessReadWrite, 0, 0, kNone, 3, DeviceTypeA500},
+      {"FRE_OUTPUT0", true, ItemFreOutput, "FRE_OUTPUT", AccessRead, 0, 0, kNone, 3,
+       DeviceTypeA500},
+      {"Cur_Output0", true, ItemCurOutput, "CUR_OUTPUT", AccessRead, 0, 0, kNone, 3,
+       DeviceTypeA500},
+      {"VOL_OUTPUT1:0", true, ItemVolOutput, "VOL_OUTPUT", AccessRead, 1, 0, kNone, 5,
+       DeviceTypeE500},
+      {"FRE_SET0", true, ItemFreSet, "FRE_SET", AccessWrite, 0, 0, kNone, 3, DeviceTypeA500},
+      {"ALM1", true, ItemAlm, "ALM", AccessRead, 0, 1, kNone, 3, DeviceTypeA500},
+      {"ALM0", true, ItemAlm, "ALM", AccessRead, 0, 0, kNone, 3, DeviceTypeA500},
+      {"POWER0", true, ItemPower, "POWER", AccessWrite, 0, 0, kNone, 3, DeviceTypeA500},
+      {"STS01:07", true, ItemSts, "STS", AccessRead, 1, 7, kNone, 5, DeviceTypeE500},
       // An empty second level reads as -1, which is what an absent one reads.
-      {"STS3.", true, 7, "STS", 0, 0, 3, kNone, 3, 1},
+      {"STS3.", true, ItemSts, "STS", AccessRead, 0, 3, kNone, 3, DeviceTypeA500},
       // Refused by the range check, after everything before it was stored.
-      {"FRE_OUTPUT1", false, 1, "FRE_OUTPUT", 0, 0, 1, kNone, 3, 1},
-      {"ALM2", false, 5, "ALM", 0, 0, 2, kNone, 3, 1},
-      {"STS8", false, 7, "STS", 0, 0, 8, kNone, 3, 1},
-      {"STS-1", false, 7, "STS", 0, 0, -1, kNone, 3, 1},
-      {"STS3.0", false, 7, "STS", 0, 0, 3, 0, 3, 1},
-      {"STS:", false, 7, "STS", 0, 0, -1, kNone, 3, 1},
-      {"STS:3", false, 7, "STS", 0, 0, -1, kNone, 3, 1},
-      {"STS3x", false, 7, "STS", 0, 0, -1, kNone, 3, 1},
+      {"FRE_OUTPUT1", false, ItemFreOutput, "FRE_OUTPUT", AccessRead, 0, 1, kNone, 3,
+       DeviceTypeA500},
+      {"ALM2", false, ItemAlm, "ALM", AccessRead, 0, 2, kNone, 3, DeviceTypeA500},
+      {"STS8", false, ItemSts, "STS", AccessRead, 0, 8, kNone, 3, DeviceTypeA500},
+      {"STS-1", false, ItemSts, "STS", AccessRead, 0, -1, kNone, 3, DeviceTypeA500},
+      {"STS3.0", false, ItemSts, "STS", AccessRead, 0, 3, 0, 3, DeviceTypeA500},
+      {"STS:", false, ItemSts, "STS", AccessRead, 0, -1, kNone, 3, DeviceTypeA500},
+      {"STS:3", false, ItemSts, "STS", AccessRead, 0, -1, kNone, 3, DeviceTypeA500},
+      {"STS3x", false, ItemSts, "STS", AccessRead, 0, -1, kNone, 3, DeviceTypeA500},
       // Refused while parsing: no level, or more levels than the tables know.
-      {"STS", false, 7, "STS", 0, 0, kNone, kNone, kNone, 0},
-      {"STS1:", false, 7, "STS", 0, 1, kNone, kNone, kNone, 0},
-      {"STS3.0.1", false, 7, "STS", 0, 0, kNone, kNone, kNone, 0},
-      {"STS3.-1.5", false, 7, "STS", 0, 0, kNone, kNone, kNone, 0},
-      {"STS1:3.0.0", false, 7, "STS", 0, 1, kNone, kNone, kNone, 0},
+      {"STS", false, ItemSts, "STS", AccessRead, 0, kNone, kNone, kNone, DeviceTypeNone},
+      {"STS1:", false, ItemSts, "STS", AccessRead, 1, kNone, kNone, kNone, DeviceTypeNone},
+      {"STS3.0.1", false, ItemSts, "STS", AccessRead, 0, kNone, kNone, kNone, DeviceTypeNone},
+      {"STS3.-1.5", false, ItemSts, "STS", AccessRead, 0, kNone, kNone, kNone, DeviceTypeNone},
+      {"STS1:3.0.0", false, ItemSts, "STS", AccessRead, 1, kNone, kNone, kNone, DeviceTypeNone},
       // Refused when binding the device entry.
-      {"STS2:3", false, 7, "STS", 0, 2, 3, kNone, kNone, 0},
-      {"STS300:3", false, 7, "STS", 0, 300, 3, kNone, kNone, 0},
-      {"STS256:3", false, 7, "STS", 0, 256, 3, kNone, kNone, 0},
-      {"STS-1:3", false, 7, "STS", 0, -1, 3, kNone, kNone, 0},
-      {"STSx:3", false, 7, "STS", 0, -1, 3, kNone, kNone, 0},
+      {"STS2:3", false, ItemSts, "STS", AccessRead, 2, 3, kNone, kNone, DeviceTypeNone},
+      {"STS300:3", false, ItemSts, "STS", AccessRead, 300, 3, kNone, kNone, DeviceTypeNone},
+      {"STS256:3", false, ItemSts, "STS", AccessRead, 256, 3, kNone, kNone, DeviceTypeNone},
+      {"STS-1:3", false, ItemSts, "STS", AccessRead, -1, 3, kNone, kNone, DeviceTypeNone},
+      {"STSx:3", false, ItemSts, "STS", AccessRead, -1, 3, kNone, kNone, DeviceTypeNone},
       // No item name opens the address.
-      {"XYZ0", false, -1, "", kNone, kNone, kNone, kNone, kNone, 0},
-      {"COMMLINK1", false, -1, "", kNone, kNone, kNone, kNone, kNone, 0},
-      {" STS3", false, -1, "", kNone, kNone, kNone, kNone, kNone, 0},
-      {"", false, -1, "", kNone, kNone, kNone, kNone, kNone, 0},
+      {"XYZ0", false, kNoItem, "", kNone, kNone, kNone, kNone, kNone, DeviceTypeNone},
+      {"COMMLINK1", false, kNoItem, "", kNone, kNone, kNone, kNone, kNone, DeviceTypeNone},
+      {" STS3", false, kNoItem, "", kNone, kNone, kNone, kNone, kNone, DeviceTypeNone},
+      {"", false, kNoItem, "", kNone, kNone, kNone, kNone, kNone, DeviceTypeNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
@@ -140,7 +144,7 @@ TEST_F(TagCheck, StationGoesIntoTheSinksCopyOfTheEntry) {
   EXPECT_EQ(StoredStation(0), 0);
 
   // Each check binds again.
-  UseEntry(Block(), 1, 2, "6");
+  UseEntry(Block(), 1, DeviceTypeE500, "6");
   FakeTag again("sts1:3");
   ASSERT_EQ(CheckThrough(Event(), again).result, 0);
   EXPECT_EQ(again.GetDeviceAddress(0), 6);
@@ -148,7 +152,7 @@ TEST_F(TagCheck, StationGoesIntoTheSinksCopyOfTheEntry) {
 }
 
 TEST_F(TagCheck, WithoutAnyEntryInUse) {
-  for (TDeviceEntry& entry : Block().Devices) entry.TypeIndex = 0;
+  for (TDeviceEntry& entry : Block().Devices) entry.TypeIndex = DeviceTypeNone;
   FakeTag defaulted("STS3");
   EXPECT_EQ(CheckThrough(Event(), defaulted).result, 1);
   EXPECT_EQ(defaulted.GetDeviceIndex(), -1);
@@ -166,7 +170,7 @@ TEST_F(TagCheck, WithoutAnyEntryInUse) {
 TEST_F(TagCheck, AnEntryAddressThatIsNoNumberLeavesNoDefaultDevice) {
   for (const char* address : {"x", "", ".5", "3a"}) {
     SCOPED_TRACE(address);
-    UseEntry(Block(), 9, 1, address);
+    UseEntry(Block(), 9, DeviceTypeA500, address);
     FakeTag defaulted("STS3");
     EXPECT_EQ(CheckThrough(Event(), defaulted).result, 1);
     EXPECT_EQ(defaulted.GetDeviceIndex(), -1);
@@ -186,14 +190,14 @@ TEST_F(TagCheck, StationMustLieInTheTypesRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    UseEntry(Block(), 8, 3, c.address);
+    UseEntry(Block(), 8, DeviceTypeF500, c.address);
     Block().Devices[8].AddressValue = 0x5A5A;
     FakeTag tag("STS8:1");
     const Checked checked = CheckThrough(Event(), tag);
     if (c.station >= 0) {
       EXPECT_EQ(checked.result, 0);
       EXPECT_EQ(tag.GetDeviceAddress(0), c.station);
-      EXPECT_EQ(tag.GetDeviceType(), 3);
+      EXPECT_EQ(tag.GetDeviceType(), DeviceTypeF500);
       EXPECT_EQ(StoredStation(8), c.station);
     } else {
       EXPECT_EQ(checked.result, 1);
@@ -221,7 +225,10 @@ TEST_F(TagCheck, CheckRangeWithoutATypeOrItemRefuses) {
     int32_t type;
     int32_t item;
   };
-  const Case cases[] = {{"no type", 0, 7}, {"type 4", 4, 7}, {"no item", 1, -1}, {"item 8", 1, 8}};
+  const Case cases[] = {{"no type", DeviceTypeNone, ItemSts},
+                        {"type 4", DeviceTypeF500 + 1, ItemSts},
+                        {"no item", DeviceTypeA500, kNoItem},
+                        {"item 8", DeviceTypeA500, kItemCount}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeTag tag;
@@ -260,16 +267,16 @@ TEST_F(TagCheck, AcceptedTagCarriesWhatTheRequestBuilderReads) {
   FakeTag tag("ALM1:1");
   ASSERT_EQ(CheckThrough(Event(), tag).result, 0);
   ITag* host = &tag;
-  EXPECT_EQ(host->GetItemIndex(), 5);
+  EXPECT_EQ(host->GetItemIndex(), ItemAlm);
   EXPECT_EQ(host->GetDeviceAddress(0), 5);
   EXPECT_EQ(host->GetSubAddress(0), 1);
-  EXPECT_EQ(host->GetDeviceType(), 2);
+  EXPECT_EQ(host->GetDeviceType(), DeviceTypeE500);
 }
 
 using UnattachedSink = SinkTest;
 
 TEST_F(UnattachedSink, BindsNoDevice) {
-  UseEntry(sink->PDB(), 0, 1, "3");
+  UseEntry(sink->PDB(), 0, DeviceTypeA500, "3");
   FakeTag tag("STS0:3");
   Bool16 valid = kTrue16;
   EXPECT_EQ(Event()->CheckTag(&tag, &valid), 1);

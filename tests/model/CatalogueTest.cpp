@@ -7,15 +7,22 @@
 #include "model/Catalogue.h"
 #include "model/CountedText.h"
 #include "model/ExtDefine.h"
+#include "model/oemDefin.h"
 
 namespace kv {
 namespace {
 
+// The templates of the link-status tags follow those of the items.
+constexpr int kCommLinkTemplate = kItemCount;
+constexpr int kDeviceLinkTemplate = kItemCount + 1;
+constexpr int kNoTemplate = -1;
+
 TEST(DeviceTypes, NameAndIndexRoundTrip) {
-  EXPECT_EQ(DeviceTypeName(3),
+  EXPECT_EQ(DeviceTypeName(DeviceTypeF500),
             "\xC8\xFD\xC1\xE2"
             "F500\xCF\xB5\xC1\xD0");
-  for (uint8_t i = 1; i <= 3; ++i) EXPECT_EQ(DeviceTypeIndex(DeviceTypeName(i)), i);
+  for (uint8_t i = DeviceTypeA500; i <= DeviceTypeF500; ++i)
+    EXPECT_EQ(DeviceTypeIndex(DeviceTypeName(i)), i);
 }
 
 TEST(DeviceTypes, IndexOfOtherNamesIsZero) {
@@ -28,17 +35,17 @@ TEST(DeviceTypes, IndexOfOtherNamesIsZero) {
       {"E500",
        "\xC8\xFD\xC1\xE2"
        "E500\xCF\xB5\xC1\xD0",
-       2},
+       DeviceTypeE500},
       {"lower-case e",
        "\xC8\xFD\xC1\xE2"
        "e500\xCF\xB5\xC1\xD0",
-       0},
-      {"empty", "", 0},
+       DeviceTypeNone},
+      {"empty", "", DeviceTypeNone},
       {"trailing blank",
        "\xC8\xFD\xC1\xE2"
        "E500\xCF\xB5\xC1\xD0 ",
-       0},
-      {"broken double byte", "\xC8\xFD\xC1", 0},
+       DeviceTypeNone},
+      {"broken double byte", "\xC8\xFD\xC1", DeviceTypeNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,21 +54,30 @@ TEST(DeviceTypes, IndexOfOtherNamesIsZero) {
 }
 
 TEST(DeviceTypes, NameOutsideTheListIsEmpty) {
-  EXPECT_EQ(DeviceTypeName(0), "");
-  EXPECT_EQ(DeviceTypeName(4), "");
+  EXPECT_EQ(DeviceTypeName(DeviceTypeNone), "");
+  EXPECT_EQ(DeviceTypeName(DeviceTypeF500 + 1), "");
 }
 
 TEST(TagTemplates, FindByName) {
   struct Case {
     const char* query;
-    int expected;  // -1: none
+    int expected;
   };
-  const Case cases[] = {{"sts", 7},      {"ALM", 5},        {" ALM", -1}, {"ALM ", -1}, {"Mode", 0},
-                        {"commlink", 8}, {"DEVICELINK", 9}, {"XYZ", -1},  {"", -1}};
+  const Case cases[] = {
+      {"sts", ItemSts},
+      {"ALM", ItemAlm},
+      {" ALM", kNoTemplate},
+      {"ALM ", kNoTemplate},
+      {"Mode", ItemMode},
+      {"commlink", kCommLinkTemplate},
+      {"DEVICELINK", kDeviceLinkTemplate},
+      {"XYZ", kNoTemplate},
+      {"", kNoTemplate},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
     const TTagTemplateDef* found = FindTagTemplate(c.query);
-    if (c.expected < 0)
+    if (c.expected == kNoTemplate)
       EXPECT_EQ(found, nullptr);
     else
       EXPECT_EQ(found, &TagTemplates[c.expected]);
@@ -74,7 +90,9 @@ TEST(TagTemplates, AccessAgreesWithTheCodeTables) {
     EXPECT_EQ(TagTemplates[i].Name, ItemNames[i]);
     const bool reads = !ReadCodes[i].empty();
     const bool writes = !WriteCodes[i].empty();
-    EXPECT_EQ(TagTemplates[i].Access, reads && writes ? 2 : writes ? 1 : 0);
+    EXPECT_EQ(TagTemplates[i].Access, reads && writes ? AccessReadWrite
+                                      : writes        ? AccessWrite
+                                                      : AccessRead);
     EXPECT_EQ(WriteDigits[i] != 0, writes);
   }
 }
@@ -102,7 +120,7 @@ TEST(TagTemplates, CopiesAsManyAsAskedAndNoMore) {
 
   count = 50;  // more than the table holds: ten records at most
   GetTagAddrList(0, &count, buffer.data());
-  EXPECT_EQ(ReadCounted(buffer[9].Name), "DEVICELINK");
+  EXPECT_EQ(ReadCounted(buffer[kDeviceLinkTemplate].Name), "DEVICELINK");
   EXPECT_EQ(buffer[10].Name.Length, 0xAB);
 
   count = 0;
@@ -115,14 +133,14 @@ TEST(TagTemplates, RecordFieldsOfSts) {
   std::vector<TTagTemplate> buffer(10);
   int32_t count = 10;
   GetTagAddrList(0, &count, buffer.data());
-  const TTagTemplate& sts = buffer[7];
+  const TTagTemplate& sts = buffer[ItemSts];
   // Packed fields are copied out before comparing: references to them would be misaligned.
   const double stsMax = sts.MaxValue, stsMin = sts.MinValue;
-  const double almMax = buffer[5].MaxValue, powerMax = buffer[6].MaxValue;
-  const double linkMax = buffer[9].MaxValue;
+  const double almMax = buffer[ItemAlm].MaxValue, powerMax = buffer[ItemPower].MaxValue;
+  const double linkMax = buffer[kDeviceLinkTemplate].MaxValue;
   const int32_t reserved = sts.Reserved;
   EXPECT_EQ(sts.DataKind, 1);
-  EXPECT_EQ(sts.Access, 0);
+  EXPECT_EQ(sts.Access, AccessRead);
   EXPECT_EQ(stsMax, 1.0);
   EXPECT_EQ(stsMin, 0.0);
   EXPECT_EQ(reserved, 0);
@@ -136,16 +154,17 @@ TEST(TagTemplates, RecordFieldsOfSts) {
 TEST(SubAddressRanges, SameForEveryDeviceType) {
   for (int item = 0; item < kItemCount; ++item)
     for (int level = 0; level < kLevelCount; ++level)
-      for (int type = 2; type <= 3; ++type) {
-        EXPECT_EQ(SubAddressRange(type, item, level).Min, SubAddressRange(1, item, level).Min);
-        EXPECT_EQ(SubAddressRange(type, item, level).Max, SubAddressRange(1, item, level).Max);
+      for (int type = DeviceTypeE500; type <= DeviceTypeF500; ++type) {
+        const TRange& first = SubAddressRange(DeviceTypeA500, item, level);
+        EXPECT_EQ(SubAddressRange(type, item, level).Min, first.Min);
+        EXPECT_EQ(SubAddressRange(type, item, level).Max, first.Max);
       }
-  EXPECT_EQ(SubAddressRange(1, ItemAlm, 0).Max, 1);
-  EXPECT_EQ(SubAddressRange(2, ItemSts, 0).Max, 7);
-  EXPECT_EQ(SubAddressRange(3, ItemMode, 1).Min, -1);
-  EXPECT_THROW(SubAddressRange(4, 0, 0), std::out_of_range);
-  EXPECT_THROW(SubAddressRange(1, 8, 0), std::out_of_range);
-  EXPECT_THROW(SubAddressRange(1, 0, 2), std::out_of_range);
+  EXPECT_EQ(SubAddressRange(DeviceTypeA500, ItemAlm, 0).Max, 1);
+  EXPECT_EQ(SubAddressRange(DeviceTypeE500, ItemSts, 0).Max, 7);
+  EXPECT_EQ(SubAddressRange(DeviceTypeF500, ItemMode, 1).Min, -1);
+  EXPECT_THROW(SubAddressRange(DeviceTypeF500 + 1, ItemMode, 0), std::out_of_range);
+  EXPECT_THROW(SubAddressRange(DeviceTypeA500, kItemCount, 0), std::out_of_range);
+  EXPECT_THROW(SubAddressRange(DeviceTypeA500, ItemMode, kLevelCount), std::out_of_range);
 }
 
 }  // namespace

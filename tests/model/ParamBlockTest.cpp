@@ -56,26 +56,27 @@ TEST(ParamBlock, NullBlockIsIgnored) {
 
 TEST(CheckDeviceEntries, ClearsOnlyMismatchedEntries) {
   auto block = test::DefaultBlock();
-  test::UseEntry(*block, 0, 1, "3");
-  test::UseEntry(*block, 7, 2, "12");
+  test::UseEntry(*block, 0, DeviceTypeA500, "3");
+  test::UseEntry(*block, 7, DeviceTypeE500, "12");
   WriteCounted(block->Devices[7].TypeName, DeviceTypeNamesAnsi[0]);  // type 1's name
   const auto before = *block;
 
   CheckDeviceEntries(*block);
 
-  EXPECT_EQ(block->Devices[7].TypeIndex, 0);
+  EXPECT_EQ(block->Devices[7].TypeIndex, DeviceTypeNone);
   EXPECT_EQ(block->Devices[7].TypeName.Length, 0);
   EXPECT_EQ(ReadCounted(block->Devices[7].Address), "12");
   // Nothing else in the entry or the block changed.
   auto expected = before;
-  expected.Devices[7].TypeIndex = 0;
+  expected.Devices[7].TypeIndex = DeviceTypeNone;
   expected.Devices[7].TypeName.Length = 0;
   EXPECT_EQ(Bytes(*block), Bytes(expected));
 }
 
 TEST(CheckDeviceEntries, LeavesMatchingAndUnusedEntriesAlone) {
   auto block = test::DefaultBlock();
-  for (uint8_t type = 1; type <= 3; ++type) test::UseEntry(*block, type * 10, type, "1");
+  for (uint8_t type = DeviceTypeA500; type <= DeviceTypeF500; ++type)
+    test::UseEntry(*block, type * 10, type, "1");
   WriteCounted(block->Devices[200].TypeName, "not a type");  // unused: never checked
   const auto before = Bytes(*block);
   CheckDeviceEntries(*block);
@@ -89,18 +90,18 @@ TEST(CheckDeviceEntries, TreatsUnknownTypeIndexAndOverlongNameAsMismatch) {
     uint8_t nameLength;
   };
   const Case cases[] = {
-      {"type index above the list", 4, 12},
+      {"type index above the list", DeviceTypeF500 + 1, 12},
       {"type index 255", 255, 12},
-      {"length byte beyond the field", 1, 200},
+      {"length byte beyond the field", DeviceTypeA500, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto block = test::DefaultBlock();
-    test::UseEntry(*block, 3, 1, "9");
+    test::UseEntry(*block, 3, DeviceTypeA500, "9");
     block->Devices[3].TypeIndex = c.typeIndex;
     block->Devices[3].TypeName.Length = c.nameLength;
     CheckDeviceEntries(*block);
-    EXPECT_EQ(block->Devices[3].TypeIndex, 0);
+    EXPECT_EQ(block->Devices[3].TypeIndex, DeviceTypeNone);
     EXPECT_EQ(block->Devices[3].TypeName.Length, 0);
   }
 }

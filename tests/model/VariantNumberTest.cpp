@@ -7,7 +7,7 @@
 #include "model/Error.h"
 #include "model/OleValues.h"
 #include "model/VariantNumber.h"
-#include "support/LinkFixture.h"
+#include "support/TagValues.h"
 
 namespace kv::test {
 namespace {

@@ -36,6 +36,9 @@ class Counted : public Interface {
   }
 };
 
+// The item index of a tag that no check has given an item.
+inline constexpr int32_t kNoItem = -1;
+
 class FakeTag final : public Counted<ITag> {
  public:
   explicit FakeTag(const std::string& address = "");
@@ -49,7 +52,7 @@ class FakeTag final : public Counted<ITag> {
   OwnedVariant value;
   OwnedVariant writeValue;
   WideText itemNameText;
-  int32_t itemIndex = -1;
+  int32_t itemIndex = kNoItem;
   int32_t deviceIndex = -1;
   int32_t deviceType = 0;
   std::optional<int32_t> access;

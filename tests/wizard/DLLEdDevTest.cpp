@@ -44,9 +44,9 @@ bool AllZero(const void* data, size_t size) {
 // A block whose every field holds something the edit can be seen to keep or replace.
 std::unique_ptr<TPDB> SampleBlock() {
   auto block = test::DefaultBlock();
-  test::UseEntry(*block, 1, 1, "3");
-  test::UseEntry(*block, 5, 2, "17");
-  test::UseEntry(*block, 7, 3, "200.1");
+  test::UseEntry(*block, 1, DeviceTypeA500, "3");
+  test::UseEntry(*block, 5, DeviceTypeE500, "17");
+  test::UseEntry(*block, 7, DeviceTypeF500, "200.1");
   block->CommHead = 0x77;
   for (size_t i = 0; i < kCommSettingsSize; ++i)
     block->CommSettings[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -173,14 +173,14 @@ TEST_F(WizardEdit, ConfirmedEditRewritesDevicesParametersOptionsAndSettings) {
   const auto expected = std::make_unique<TPDB>(*before);
   std::memset(expected->Devices, 0, sizeof expected->Devices);
   TDeviceEntry& entry3 = expected->Devices[3];
-  entry3.TypeIndex = 2;
+  entry3.TypeIndex = DeviceTypeE500;
   WriteCounted(entry3.TypeName, Ansi(u"三菱E500系列"));
   WriteCounted(entry3.Address, "12");
   TDeviceEntry& entry9 = expected->Devices[9];
   WriteCounted(entry9.TypeName, "Unknown type");
   WriteCounted(entry9.Address, "4");
   TDeviceEntry& entry255 = expected->Devices[255];
-  entry255.TypeIndex = 3;
+  entry255.TypeIndex = DeviceTypeF500;
   WriteCounted(entry255.TypeName, Ansi(u"三菱F500系列"));
   WriteCounted(entry255.Address, std::string(50, 'A'));
   TDeviceEntry& entry2 = expected->Devices[2];

@@ -96,7 +96,7 @@ TEST_F(DocumentTest, CheckAddressJudgesEveryLevelAgainstTheTypesRange) {
 }
 
 TEST_F(DocumentTest, DevicesAreTheUsedEntriesInOrder) {
-  test::UseEntry(*block, 5, 1, "12");
+  test::UseEntry(*block, 5, DeviceTypeA500, "12");
   Load();
   int32_t entry = 99;
   OwnedBstr type;
@@ -118,9 +118,9 @@ TEST_F(DocumentTest, DevicesAreTheUsedEntriesInOrder) {
 }
 
 TEST_F(DocumentTest, DevicesSkipUnusedEntries) {
-  test::UseEntry(*block, 2, 3, "1");
-  test::UseEntry(*block, 7, 2, "2.1");
-  test::UseEntry(*block, 255, 1, "200");
+  test::UseEntry(*block, 2, DeviceTypeF500, "1");
+  test::UseEntry(*block, 7, DeviceTypeE500, "2.1");
+  test::UseEntry(*block, 255, DeviceTypeA500, "200");
   WriteCounted(block->Devices[4].Address, "not in use");
   Load();
   struct Case {
