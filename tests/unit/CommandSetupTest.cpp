@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "base/Error.h"
 #include "doubles/HostDoubles.h"
 #include "event/MyEvent.h"
-#include "model/Error.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
 #include "support/RecordedCalls.h"

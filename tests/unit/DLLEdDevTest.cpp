@@ -7,8 +7,8 @@
 
 #include "ScratchRegistry.h"
 #include "WizardStandin.h"
+#include "base/CountedText.h"
 #include "entry/ProcExport.h"
-#include "model/CountedText.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
 #include "support/HostLibraries.h"

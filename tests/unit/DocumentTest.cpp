@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ScratchRegistry.h"
-#include "model/CountedText.h"
-#include "model/OleValues.h"
+#include "base/CountedText.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 #include "support/BlockFixture.h"
 #include "wizard/Document.h"
 #include "wizard/NumberText.h"

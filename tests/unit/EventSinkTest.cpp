@@ -1,8 +1,8 @@
 // The sink as the kernel sees it: IDrEvent slots, properties, options, kept host objects.
 #include <gtest/gtest.h>
 
+#include "base/CountedText.h"
 #include "doubles/HostDoubles.h"
-#include "model/CountedText.h"
 #include "model/VariantNumber.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ScratchRegistry.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/CodePage.h"
 #include "platform/FileTest.h"
 #include "wizard/InstallDir.h"
