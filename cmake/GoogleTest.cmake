@@ -14,9 +14,6 @@ else()
   include(GoogleTest)
 endif()
 
-# The stand-in host libraries are built into one folder, found through the library path.
-set(KV_STANDIN_DIR ${CMAKE_BINARY_DIR}/standin)
-
 if(CMAKE_CROSSCOMPILING)
   include(${CMAKE_CURRENT_LIST_DIR}/WineTests.cmake)
   return()
@@ -24,7 +21,7 @@ endif()
 
 function(kv_add_gtest target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
-    PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_STANDIN_DIR}")
+    PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_HOSTLIB_DIR}")
 endfunction()
 
 # One more run of a whole test program with the given environment.

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Boundary.h"
+#include "base/Define.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
-#include "model/Define.h"
-#include "model/OleValues.h"
 #include "model/ParamBlock.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 
 namespace kv {
 namespace {

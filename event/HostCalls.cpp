@@ -1,6 +1,6 @@
 #include "event/HostCalls.h"
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/CodePage.h"
 
 namespace kv {

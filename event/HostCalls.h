@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "base/ComPtr.h"
+#include "base/Error.h"
 #include "host/TagObjects.h"
-#include "model/ComPtr.h"
-#include "model/Error.h"
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv {
 

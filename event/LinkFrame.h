@@ -76,7 +76,7 @@ std::string StationDigitsOf(ITag* tag);
 // the end are missing, a negative count takes nothing.
 std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count);
 
-// At least one byte, each a hexadecimal digit of either case; none when anything else is there.
+// One to eight hexadecimal digits of either case; none when anything else is there.
 std::optional<uint32_t> HexNumber(std::string_view digits);
 
 // Equal texts when the letters a to z are taken as upper case.

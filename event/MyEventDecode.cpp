@@ -1,11 +1,11 @@
 // Reply decoding: each tag of a read takes its field of the reply; the last reply to a write
 // confirms the written value.
+#include "base/Boundary.h"
+#include "base/Error.h"
 #include "event/HostCalls.h"
 #include "event/LinkFrame.h"
 #include "event/MyEvent.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
-#include "model/Error.h"
 #include "model/VariantNumber.h"
 
 namespace kv {

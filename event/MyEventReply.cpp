@@ -1,11 +1,11 @@
 // Reply checks: NAK refuses; a read reply must be complete, the command's own and carry the
 // right sum check; a write is acknowledged by a framed reply or by ACK, its station and CR.
+#include "base/Error.h"
 #include "event/HostCalls.h"
 #include "event/LinkFrame.h"
 #include "event/MyEvent.h"
 #include "event/SumCheck.h"
 #include "model/BaseFunc.h"
-#include "model/Error.h"
 
 namespace kv {
 namespace {

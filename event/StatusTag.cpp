@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "event/DeviceEntries.h"
 #include "event/EventImp.h"
 #include "event/HostCalls.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ComPtr.h"
+#include "base/CountedText.h"
+#include "base/Error.h"
 #include "model/Catalogue.h"
-#include "model/ComPtr.h"
 #include "model/ConstDef.h"
-#include "model/CountedText.h"
-#include "model/Error.h"
-#include "model/OleValues.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 #include "wizard/Document.h"
 #include "wizard/DocumentTexts.h"
 #include "wizard/NumberText.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "base/CountedText.h"
 #include "entry/ProcExport.h"
-#include "model/CountedText.h"
 #include "model/oemDefin.h"
 #include "support/ExportFixture.h"
 #include "support/HostLibraries.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/CountedText.h"
 #include "entry/ProcExport.h"
-#include "model/CountedText.h"
 #include "model/oemDefin.h"
 #include "support/ExportFixture.h"
 #include "support/KernelLibrary.h"

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "base/Error.h"
 #include "event/MyEvent.h"
-#include "model/Error.h"
 #include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
 #include "support/HostDoubles.h"

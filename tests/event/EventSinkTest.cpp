@@ -1,7 +1,7 @@
 // The sink as the kernel sees it: IDrEvent slots, properties, options, kept host objects.
 #include <gtest/gtest.h>
 
-#include "model/CountedText.h"
+#include "base/CountedText.h"
 #include "model/VariantNumber.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/Error.h"
 #include "event/SumCheck.h"
-#include "model/Error.h"
 #include "model/ExtDefine.h"
 #include "model/VariantNumber.h"
 #include "support/LinkFixture.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/CountedText.h"
 #include "entry/ProcExport.h"
 #include "model/Catalogue.h"
-#include "model/CountedText.h"
 #include "model/ExtDefine.h"
 #include "model/oemDefin.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/CountedText.h"
 #include "entry/ProcExport.h"
-#include "model/CountedText.h"
 #include "model/ParamBlock.h"
 #include "support/BlockFixture.h"
 

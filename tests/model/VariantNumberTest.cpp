@@ -4,9 +4,9 @@
 #include <limits>
 #include <type_traits>
 
-#include "model/Error.h"
-#include "model/OleValues.h"
+#include "base/Error.h"
 #include "model/VariantNumber.h"
+#include "platform/OleValues.h"
 #include "support/TagValues.h"
 
 namespace kv::test {

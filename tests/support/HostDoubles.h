@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ComPtr.h"
 #include "host/Channel.h"
 #include "host/TagObjects.h"
-#include "model/ComPtr.h"
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv::test {
 

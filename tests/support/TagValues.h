@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <ostream>
 
-#include "model/OleValues.h"
 #include "model/VariantNumber.h"
 #include "platform/OleString.h"
+#include "platform/OleValues.h"
 #include "platform/VariantOps.h"
 
 namespace kv::test {

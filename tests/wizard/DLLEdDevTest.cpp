@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/CountedText.h"
 #include "entry/ProcExport.h"
-#include "model/CountedText.h"
 #include "platform/CodePage.h"
 #include "support/BlockFixture.h"
 #include "support/HostLibraries.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "model/CountedText.h"
-#include "model/OleValues.h"
+#include "base/CountedText.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 #include "support/BlockFixture.h"
 #include "support/ScratchRegistry.h"
 #include "wizard/Document.h"

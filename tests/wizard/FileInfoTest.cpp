@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/CodePage.h"
 #include "platform/FileTest.h"
 #include "support/ScratchRegistry.h"

@@ -1,4 +1,5 @@
 // Binary records shared with the host: the driver parameter block and the tag template.
+// The driver, the host-side libraries and the host's programs all read them.
 // Packed, little-endian; every offset and size is part of the host's stored format.
 #pragma once
 
@@ -28,6 +29,12 @@ struct TDeviceEntry {
   uint16_t Setting109;
   uint16_t Setting111;
   uint8_t Settings113[100];
+};
+
+// The serial settings record at the head of the block's communication settings.
+struct TSerialParam {
+  TCountedText<10> PortName;
+  uint8_t Settings[89];  // the host's serial settings page owns these
 };
 
 struct TParamEntry {
@@ -83,6 +90,8 @@ static_assert(offsetof(TDeviceEntry, Setting107) == 107);
 static_assert(offsetof(TDeviceEntry, Setting109) == 109);
 static_assert(offsetof(TDeviceEntry, Setting111) == 111);
 static_assert(offsetof(TDeviceEntry, Settings113) == 113);
+
+static_assert(sizeof(TSerialParam) == 100);
 
 static_assert(sizeof(TParamEntry) == 113);
 static_assert(offsetof(TParamEntry, Description) == 31);

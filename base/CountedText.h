@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/Define.h"
+#include "base/Define.h"
 
 namespace kv {
 
