@@ -14,6 +14,9 @@ else()
   include(GoogleTest)
 endif()
 
+# Each build defines kv_add_gtest(target), the tests of a program with the host-side libraries
+# on the search path, and kv_add_test_pass(name target environment), one more run of a whole
+# test program with the given environment; the cross build's run under Wine.
 if(CMAKE_CROSSCOMPILING)
   include(${CMAKE_CURRENT_LIST_DIR}/WineTests.cmake)
   return()
@@ -24,7 +27,6 @@ function(kv_add_gtest target)
     PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_HOSTLIB_DIR}")
 endfunction()
 
-# One more run of a whole test program with the given environment.
 function(kv_add_test_pass name target environment)
   add_test(NAME ${name} COMMAND ${target})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")

@@ -24,7 +24,6 @@ function(kv_add_gtest target)
   kv_add_wine_test(${target} ${target} "${KV_HOSTLIB_DIR}:${KV_DRIVER_DIR}" "")
 endfunction()
 
-# One more run of a whole test program with the given environment.
 function(kv_add_test_pass name target environment)
   kv_add_wine_test(${name} ${target} "${KV_DRIVER_DIR}" "${environment}")
 endfunction()

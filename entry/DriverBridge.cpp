@@ -112,6 +112,7 @@ bool TDriverBridge::GetDeviceStatus(char** text) {
 void TDriverBridge::WriteLog(uint8_t kind, char** text) {
   if (!driver_) return;
   OwnedBstr message;
+  // The export answers nothing, so the kernel's status has nowhere to go.
   driver_->WriteLog(kind, message.Out());
   StoreMessage(text, message);
 }

@@ -34,11 +34,4 @@ ComPtr<ITag> TagOf(ICommand* command, int32_t index) {
   return tag;
 }
 
-ComPtr<ICommand> CommandOf(ICommandList* list, int32_t index) {
-  ComPtr<ICommand> command;
-  list->GetCommand(index, command.Out());
-  if (!command) throw Error("list has no such command");
-  return command;
-}
-
 }  // namespace kv

@@ -105,6 +105,7 @@ int32_t TDocument::Edit(int32_t arg, TPDB& block) {
 
   const OwnedBstr library(AnsiToWide(std::string(kSettingsPageLibrary)));
   const OwnedBstr settings(SettingsUnits(PDB));
+  // Initialize's answer is not used: Execute alone says whether the edit goes on.
   wizard->Initialize(arg, document, library.Get(), settings.Get());
   if (wizard->Execute() == 0) return kEditDeclined;
 

@@ -43,6 +43,7 @@ class Converter {
         const size_t step = std::min(skip, left);
         src += step;
         left -= step;
+        // Back to the initial state; a reset has no failure to report.
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
       }
     }

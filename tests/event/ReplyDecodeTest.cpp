@@ -16,11 +16,12 @@ using Decoding = LinkTest;
 // clang-format off
 const std::string kData1770 = "\x02" "01" "1770" "\x03" "30" "\r";
 const std::string kAck = "\x06" "01" "\r";
+const std::string kReplyHead = "\x02" "01";  // STX and station 1
 // clang-format on
 
 // A read reply from station 1 around `data`; the decoder does not look at the sum.
 std::string ReplyWith(const std::string& data) {
-  return "\x02" + std::string("01") + data + "\x03" + "00" + "\r";
+  return kReplyHead + data + "\x03" + "00" + "\r";
 }
 
 constexpr TagValue kUntouched{VT_I4, -99};
@@ -206,18 +207,18 @@ TEST_F(Decoding, RepliesOfAnyLength) {
     TagValue expected;
   };
   const Case cases[] = {
-      {"two data digits", "\x02" + std::string("01") + "17", ItemFreOutput, 0, 0, Number(0x17)},
-      {"no data", "\x02" + std::string("01"), ItemFreOutput, 0, 0, Number(4)},
+      {"two data digits", kReplyHead + "17", ItemFreOutput, 0, 0, Number(0x17)},
+      {"no data", kReplyHead, ItemFreOutput, 0, 0, Number(4)},
       {"empty", "", ItemFreOutput, 0, 0, Number(4)},
       {"empty, ALM", "", ItemAlm, 1, 0, Number(4)},
-      {"ALM second missing", "\x02" + std::string("01") + "17", ItemAlm, 1, 0, Number(4)},
-      {"ALM second cut", "\x02" + std::string("01") + "177", ItemAlm, 1, 0, Number(7)},
+      {"ALM second missing", kReplyHead + "17", ItemAlm, 1, 0, Number(4)},
+      {"ALM second cut", kReplyHead + "177", ItemAlm, 1, 0, Number(7)},
       {"ALM before the reply", kData1770, ItemAlm, -2, 0, Number(4)},
       {"ALM far beyond", kData1770, ItemAlm, 1000000, 0, Number(4)},
       {"ALM at the limit", kData1770, ItemAlm, std::numeric_limits<int32_t>::max(), 0, Number(4)},
       {"ALM below the limit", kData1770, ItemAlm, std::numeric_limits<int32_t>::min(), 0,
        Number(4)},
-      {"STS one digit", "\x02" + std::string("01") + "5", ItemSts, 0, 0, Bit(true)},
+      {"STS one digit", kReplyHead + "5", ItemSts, 0, 0, Bit(true)},
       {"STS empty", "", ItemSts, 0, 1, Number(4)},
   };
   for (const Case& c : cases) {
