@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv::kernel {
 namespace {

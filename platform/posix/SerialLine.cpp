@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv {
 namespace {
@@ -23,8 +23,8 @@ struct Speed {
   speed_t code;
 };
 constexpr Speed kSpeeds[] = {
-    {300, B300},     {600, B600},     {1200, B1200},     {2400, B2400},
-    {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
+    {300, B300},     {600, B600},       {1200, B1200},     {2400, B2400},
+    {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
     {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
 
@@ -84,7 +84,8 @@ struct SerialLine::Native {
 
 std::string DefaultSerialDevice(const std::string& port) {
   if (port.find('/') != std::string::npos) return port;
-  const bool com = port.size() > 3 && (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) &&
+  const bool com = port.size() > 3 &&
+                   (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) &&
                    port.find_first_not_of("0123456789", 3) == std::string::npos;
   if (com) {
     const unsigned long number = std::stoul(port.substr(3));
