@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,14 +51,29 @@ tcflag_t SizeFlag(uint8_t dataBits) {
   }
 }
 
+// Linux numbers the slaves of its pseudo-terminals under these major device numbers.
+constexpr unsigned kPtySlaveMajorFirst = 136;
+constexpr unsigned kPtySlaveMajorLast = 143;
+
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  const unsigned number = major(status.st_rdev);
+  return number >= kPtySlaveMajorFirst && number <= kPtySlaveMajorLast;
+}
+
 void ApplySettings(int fd, const SerialSettings& settings) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) throw Error(std::strerror(errno));
   cfmakeraw(&mode);
   mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-  mode.c_cflag |= CLOCAL | CREAD | SizeFlag(settings.dataBits);
-  if (settings.parity != SerialParity::None) mode.c_cflag |= PARENB;
-  if (settings.parity == SerialParity::Odd) mode.c_cflag |= PARODD;
+  const tcflag_t size = SizeFlag(settings.dataBits);
+  // A pseudo-terminal carries whole bytes without a character frame: it refuses any other
+  // size and a parity bit.
+  const bool framed = !IsPseudoTerminal(fd);
+  mode.c_cflag |= CLOCAL | CREAD | (framed ? size : CS8);
+  if (framed && settings.parity != SerialParity::None) mode.c_cflag |= PARENB;
+  if (framed && settings.parity == SerialParity::Odd) mode.c_cflag |= PARODD;
   if (settings.stopBits == 2)
     mode.c_cflag |= CSTOPB;
   else if (settings.stopBits != 1)
