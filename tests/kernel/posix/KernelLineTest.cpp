@@ -399,13 +399,19 @@ TEST_F(KernelLine, WriteRefusedByTheInverterIsReportedAndKept) {
   EXPECT_EQ(Field(simulator.Status(1), "set"), "1000");
 }
 
-TEST_F(KernelLine, WritesGoOutBeforeTheNextScansReads) {
+// The driver asks for one queued write per tag ("WriteQueueOverrite"): a newer value takes
+// the place of one not yet sent.
+TEST_F(KernelLine, QueuedWritesGoOutBeforeTheNextScansReads) {
   ASSERT_TRUE(Start("Mode1 = MODE0\n").ok);
   ScanGood();
   EXPECT_EQ(Value("Mode1"), 0);
+  ASSERT_EQ(host.QueueWrite(kChannel, "Mode1", "2"), "");
   ASSERT_EQ(host.QueueWrite(kChannel, "Mode1", "1"), "");
   EXPECT_EQ(Tag("Mode1").writeState, KV_WRITE_PENDING);
-  ASSERT_TRUE(host.OnDataWrite().ok);
+  EXPECT_EQ(host.Channel(kChannel)->pendingWrites, 1);
+  const Answer written = host.OnDataWrite();
+  EXPECT_TRUE(written.ok) << written.text;
+  EXPECT_EQ(written.text, "1 writes sent, 1 acknowledged");
   ScanGood();
   EXPECT_EQ(Value("Mode1"), 1);
   EXPECT_EQ(Field(simulator.Status(1), "mode"), "1");
