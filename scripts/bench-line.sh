@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
 cmake --preset native >/dev/null
 cmake --build --preset native -j8 \
-  --target Korvadine kv_standin_kernel kv_standin_wizard inverter-sim inverter-host line-bench \
+  --target Korvadine kv_hostlib_kernel kv_hostlib_wizard inverter-sim inverter-host line-bench \
   >/dev/null
 build=build/native
 exec $build/tools/line-bench/line-bench --simulator $build/tools/inverter-sim/inverter-sim \
   --host $build/tools/inverter-host/inverter-host --driver $build/libKorvadine.so \
-  --host-libs $build/standin "$@"
+  --host-libs $build/hostlibs "$@"

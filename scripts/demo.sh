@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
 cmake --preset native >/dev/null
 cmake --build --preset native -j8 \
-  --target Korvadine kv_standin_kernel kv_standin_wizard inverter-sim inverter-host >/dev/null
+  --target Korvadine kv_hostlib_kernel kv_hostlib_wizard inverter-sim inverter-host >/dev/null
 
 build=build/native
 host=$build/tools/inverter-host/inverter-host
@@ -53,6 +53,6 @@ operator() {
 
 echo "== inverter-host run examples/two-inverters.toml --port COM1=$pty"
 operator | "$host" run examples/two-inverters.toml --driver $build/libKorvadine.so \
-  --host-libs $build/standin --port "COM1=$pty" --log-dir "$work" --every 0 \
+  --host-libs $build/hostlibs --port "COM1=$pty" --log-dir "$work" --every 0 \
   --watch inv1.freq,inv1.current,inv1.voltage,inv1.sts0,inv1.link,inv2.link
 echo quit >&3

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv::kernel {
 namespace {
@@ -67,7 +67,8 @@ SerialSettings LineOf(const uint8_t* block) {
 // The first address level as a strict decimal number, -1 when it is none.
 int32_t StationOf(const std::string& address) {
   const std::string first = address.substr(0, address.find('.'));
-  if (first.empty() || first.size() > 9 || first.find_first_not_of("0123456789") != std::string::npos)
+  if (first.empty() || first.size() > 9 ||
+      first.find_first_not_of("0123456789") != std::string::npos)
     return -1;
   return std::stoi(first);
 }

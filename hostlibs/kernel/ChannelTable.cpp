@@ -91,8 +91,7 @@ std::string ChannelTable::QueueWrite(const std::string& name, const std::string&
   const std::optional<int32_t> tag = FindTag(name);
   if (!tag) return "channel " + std::to_string(channel_) + " has no tag '" + name + "'";
   if (std::string refusal = Refusal(*tag); !refusal.empty()) return refusal;
-  if (!value)
-    return "'" + text + "' is not a value (decimal, 0x hexadecimal, true or false)";
+  if (!value) return "'" + text + "' is not a value (decimal, 0x hexadecimal, true or false)";
   if (policy_.overwrite) {
     const auto same = std::find_if(queue_.begin(), queue_.end(),
                                    [&](const QueuedWrite& w) { return w.tag == *tag; });
@@ -119,8 +118,7 @@ std::string ChannelTable::QueueWrite(const std::string& name, const std::string&
     if (!newer) {
       record.writeState = KV_WRITE_DROPPED;
       record.writeTime = NowMs();
-      SetText(record.writeMessage, sizeof record.writeMessage,
-              "dropped: the write queue was full");
+      SetText(record.writeMessage, sizeof record.writeMessage, "dropped: the write queue was full");
     }
   }
   Enqueue(*tag, *value, NowMs());
@@ -182,8 +180,7 @@ void ChannelTable::WriteDone(const QueuedWrite& write, int64_t when) {
   record.writeTime = when;
 }
 
-void ChannelTable::WriteFailed(const QueuedWrite& write, const std::string& reason,
-                               int64_t when) {
+void ChannelTable::WriteFailed(const QueuedWrite& write, const std::string& reason, int64_t when) {
   std::lock_guard<std::mutex> hold(lock_);
   const auto entry = Entry(write.id);
   if (entry == queue_.end() || entry->version != write.version) return;

@@ -38,8 +38,7 @@ class ChannelTable {
   // Set-up, before the table is shown.
   int32_t AddTag(const std::string& name, const std::string& address);
   void SetTagInfo(int32_t tag, int32_t access, int32_t device, bool valid);
-  void SetChannelInfo(const std::string& port, const std::string& device,
-                      const std::string& line);
+  void SetChannelInfo(const std::string& port, const std::string& device, const std::string& line);
 
   // Host program side.
   int32_t Count();

@@ -47,9 +47,9 @@ std::string DeviceState::StatusLine() const {
          ": link " + (linked ? "up" : "down") + (polled ? ", polled" : ", not polled") +
          "; requests " + std::to_string(counters.requests) + ", good " +
          std::to_string(counters.good) + ", time-outs " + std::to_string(counters.timeouts) +
-         ", cut short " + std::to_string(counters.incomplete) + ", NAKs " + naks +
-         ", wrong sums " + std::to_string(counters.wrongSums) + ", undecoded " +
-         std::to_string(counters.undecoded) + ", retries " + std::to_string(counters.retries);
+         ", cut short " + std::to_string(counters.incomplete) + ", NAKs " + naks + ", wrong sums " +
+         std::to_string(counters.wrongSums) + ", undecoded " + std::to_string(counters.undecoded) +
+         ", retries " + std::to_string(counters.retries);
 }
 
 }  // namespace kv::kernel

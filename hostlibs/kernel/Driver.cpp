@@ -1,8 +1,8 @@
 // The driver object's slots: each answers a status and a message, and lets no failure out.
 #include "hostlibs/kernel/Driver.h"
 
-#include "model/Boundary.h"
-#include "model/Error.h"
+#include "base/Boundary.h"
+#include "base/Error.h"
 #include "platform/CodePage.h"
 
 namespace kv::kernel {

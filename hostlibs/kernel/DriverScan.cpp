@@ -63,8 +63,9 @@ std::string Driver::Scan(bool& allGood) {
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-  SetSinkInteger(*sink_, "MinScanTime",
-                 std::max<int32_t>(interval_, static_cast<int32_t>(std::min<int64_t>(took, 1 << 30))));
+  SetSinkInteger(
+      *sink_, "MinScanTime",
+      std::max<int32_t>(interval_, static_cast<int32_t>(std::min<int64_t>(took, 1 << 30))));
 
   allGood = failures.empty();
   std::string text = "scan " + std::to_string(scans_) + ": " + std::to_string(sent) +

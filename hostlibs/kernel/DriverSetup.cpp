@@ -2,10 +2,10 @@
 // and command set-up for each tag, the log and the line.
 #include <algorithm>
 
+#include "base/Error.h"
 #include "hostlibs/kernel/Driver.h"
 #include "hostlibs/kernel/Settings.h"
 #include "hostlibs/kernel/SinkCalls.h"
-#include "model/Error.h"
 
 namespace kv::kernel {
 namespace {
@@ -36,8 +36,8 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   for (const DeviceEntry& entry : config_.devices) devices_[entry.entry].entry = entry;
   const auto project = Setting(kProjectSetting);
   if (!project)
-    throw Error(std::string("channel ") + std::to_string(channel) +
-                ": no project file; set " + kProjectSetting + " to the file listing its tags");
+    throw Error(std::string("channel ") + std::to_string(channel) + ": no project file; set " +
+                kProjectSetting + " to the file listing its tags");
   const std::vector<ProjectTag> tags = ReadProjectFile(*project, channel);
 
   HandOverHostObjects();
@@ -55,13 +55,15 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   SetSinkInteger(*sink_, "MinScanTime", interval_);
   ready_ = true;
 
-  const auto valid = std::count_if(slots_.begin(), slots_.end(), [](const TagSlot& s) { return s.valid; });
+  const auto valid =
+      std::count_if(slots_.begin(), slots_.end(), [](const TagSlot& s) { return s.valid; });
   std::string message = config_.port + " (" + device_ + ") " + LineText(config_.line) + ": " +
                         std::to_string(slots_.size()) + " tags, " + std::to_string(valid) +
                         " valid, " + std::to_string(reads_->Commands().size()) + " read requests";
   std::string refused;
   for (const TagSlot& slot : slots_)
-    if (!slot.valid) refused += (refused.empty() ? "" : ", ") + slot.name + " = " + slot.tag->Address();
+    if (!slot.valid)
+      refused += (refused.empty() ? "" : ", ") + slot.name + " = " + slot.tag->Address();
   if (!refused.empty()) message += "; refused: " + refused;
   if (!logProblem_.empty()) message += "; " + logProblem_;
   log_->Line("started channel " + std::to_string(channel) + ": " + message);
@@ -111,8 +113,7 @@ void Driver::AddTags(const std::vector<ProjectTag>& tags) {
     slot.tag = Make<HostTag>(project.address);
     slot.tag->SetRow(table_->AddTag(project.name, project.address));
     SetUpTag(slot);
-    table_->SetTagInfo(slot.tag->Row(), slot.tag->Access(), slot.tag->GetDeviceIndex(),
-                       slot.valid);
+    table_->SetTagInfo(slot.tag->Row(), slot.tag->Access(), slot.tag->GetDeviceIndex(), slot.valid);
     if (!slot.valid) log_->Line("refused tag " + slot.name + " = " + project.address);
     slots_.push_back(std::move(slot));
   }
@@ -141,8 +142,8 @@ void Driver::SetUpTag(TagSlot& slot) {
   slot.valid = true;
   if (!command->Valid()) return;  // merged into an equal read
   const std::vector<std::string> frames = command->Frames();
-  if (frames.empty() || std::any_of(frames.begin(), frames.end(),
-                                    [](const std::string& f) { return f.empty(); })) {
+  if (frames.empty() ||
+      std::any_of(frames.begin(), frames.end(), [](const std::string& f) { return f.empty(); })) {
     slot.valid = false;
     return;
   }

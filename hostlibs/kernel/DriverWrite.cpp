@@ -39,8 +39,8 @@ std::string Driver::WritePass(bool& allGood) {
     if (WriteOne(write, failures)) ++done;
   }
   allGood = failures.empty();
-  std::string text = std::to_string(sent) + " writes sent, " + std::to_string(done) +
-                     " acknowledged";
+  std::string text =
+      std::to_string(sent) + " writes sent, " + std::to_string(done) + " acknowledged";
   for (size_t i = 0; i < failures.size(); ++i) text += (i ? "; " : "; failed: ") + failures[i];
   return text;
 }
@@ -50,7 +50,8 @@ bool Driver::WriteOne(const QueuedWrite& write, std::vector<std::string>& failur
   TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
   HostTag& tag = *slot.tag.Get();
   DeviceState& device = *DeviceOf(tag);
-  const std::string named = slot.name + " (" + tag.Address() + ") = " + ValueText(write.value.number);
+  const std::string named =
+      slot.name + " (" + tag.Address() + ") = " + ValueText(write.value.number);
   tag.SetWrite(write.value.integral ? IntegerValue(static_cast<int32_t>(write.value.number))
                                     : RealValue(write.value.number));
   const auto command = Make<HostCommand>(&tag, true);

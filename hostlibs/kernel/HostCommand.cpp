@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Boundary.h"
+#include "base/Boundary.h"
 
 namespace kv::kernel {
 namespace {
@@ -74,8 +74,8 @@ Bool8 KV_CALL HostCommand::SameRequest(ICommand* other) {
 }
 
 std::vector<std::string> HostCommand::Frames() const {
-  std::vector<std::string> frames(static_cast<size_t>(std::max<int32_t>(
-      requestCount_, static_cast<int32_t>(requests_.size()))));
+  std::vector<std::string> frames(static_cast<size_t>(
+      std::max<int32_t>(requestCount_, static_cast<int32_t>(requests_.size()))));
   for (size_t i = 0; i < requests_.size(); ++i)
     for (const OleChar unit : requests_[i]) frames[i] += static_cast<char>(unit & 0xFF);
   return frames;

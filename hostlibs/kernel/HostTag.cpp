@@ -1,6 +1,6 @@
 #include "hostlibs/kernel/HostTag.h"
 
-#include "model/Boundary.h"
+#include "base/Boundary.h"
 #include "platform/CodePage.h"
 
 namespace kv::kernel {

@@ -6,7 +6,7 @@
 
 #include "host/TagObjects.h"
 #include "hostlibs/kernel/RefCounted.h"
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv::kernel {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/Error.h"
 #include "hostlibs/kernel/Clock.h"
-#include "model/Error.h"
 
 namespace kv::kernel {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv::kernel {
 namespace {
@@ -35,7 +35,8 @@ int64_t SectionChannel(const std::string& header) {
   if (word != "channel" || number.empty() || (words >> extra)) return -1;
   const bool negative = number[0] == '-';
   const std::string digits = negative ? number.substr(1) : number;
-  if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+  if (digits.empty() || digits.size() > 10 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
     return -1;
   const int64_t value = std::stoll(digits);
   return negative ? -value : value;
@@ -70,13 +71,13 @@ std::vector<ProjectTag> ChannelTags(const std::string& text, int32_t channel,
       throw Error(where + "expected 'name = address', got '" + line + "'");
     if (tag.name.size() > kMaxText || tag.address.size() > kMaxText)
       throw Error(where + "a tag name or address is longer than " + std::to_string(kMaxText));
-    if (!names.insert(tag.name).second) throw Error(where + "the tag name '" + tag.name + "' is used twice");
+    if (!names.insert(tag.name).second)
+      throw Error(where + "the tag name '" + tag.name + "' is used twice");
     if (tags.size() == kMaxTags)
       throw Error(where + "more than " + std::to_string(kMaxTags) + " tags in one channel");
     tags.push_back(tag);
   }
-  if (!found)
-    throw Error(source + ": no section [channel " + std::to_string(channel) + "]");
+  if (!found) throw Error(source + ": no section [channel " + std::to_string(channel) + "]");
   return tags;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/ComPtr.h"
 #include "host/Unknown.h"
-#include "model/ComPtr.h"
 
 namespace kv::kernel {
 

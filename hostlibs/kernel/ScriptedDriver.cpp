@@ -1,9 +1,9 @@
 #include "hostlibs/kernel/ScriptedDriver.h"
 
-#include "model/Boundary.h"
-#include "model/OleValues.h"
-#include "platform/OleString.h"
+#include "base/Boundary.h"
 #include "hostlibs/kernel/Control.h"
+#include "platform/OleString.h"
+#include "platform/OleValues.h"
 
 namespace kv::standin {
 
@@ -72,7 +72,7 @@ int32_t KV_CALL ScriptedDriver::WriteLog(int32_t kind, Bstr* text) {
 }
 
 int32_t ScriptedDriver::Answer(DriverMethod method, int32_t arg1, int32_t arg2, Bstr* text,
-                              const void* pointer, int32_t interval) {
+                               const void* pointer, int32_t interval) {
   ++Control().record.methodCalls[method];
   RecordCall({kCallDriverMethod, serial_, method, arg1, arg2, pointer, interval});
   const MethodAnswer& answer = Script().answers[method];

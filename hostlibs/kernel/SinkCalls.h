@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/DrEvent.h"
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv::kernel {
 

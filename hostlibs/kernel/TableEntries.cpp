@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Boundary.h"
 #include "host/KernelTable.h"
 #include "hostlibs/kernel/ChannelTable.h"
 #include "hostlibs/kernel/Settings.h"
-#include "model/Boundary.h"
 
 namespace {
 

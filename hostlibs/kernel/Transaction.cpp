@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv::kernel {
 namespace {
@@ -18,15 +18,26 @@ struct Reply {
   std::string noise;  // what came before it
 };
 
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Every frame carries its station in the two bytes after its first. A whole reply from
+// another station than the request's is late, the answer to an earlier request.
+bool OtherStation(const std::string& frame, const std::string& request) {
+  if (frame.size() < 3 || request.size() < 3) return false;
+  return Upper(frame[1]) != Upper(request[1]) || Upper(frame[2]) != Upper(request[2]);
+}
+
 // Reads until a CR that follows a frame start; noise ahead of the frame (even noise ending in
-// a CR) is set aside.
-Reply ReadReply(SerialLine& line, uint32_t timeoutMs) {
+// a CR) and late replies of other stations are set aside.
+Reply ReadReply(SerialLine& line, const std::string& request, uint32_t timeoutMs) {
   Reply reply;
   std::string bytes;
   for (;;) {
     const bool ended = line.ReadUntil(kCr, timeoutMs, bytes);
     const size_t start = bytes.find_first_of(kFrameStarts);
-    if (start == std::string::npos) {
+    if (start == std::string::npos || (ended && OtherStation(bytes.substr(start), request))) {
       reply.noise += bytes;
       bytes.clear();
       if (ended) continue;
@@ -65,7 +76,7 @@ Attempt Send(SerialLine& line, IDrEvent& sink, HostCommand& command, const std::
     line.DropInput();
     line.Write(request);
     const int32_t timeout = command.Timeout() > 0 ? command.Timeout() : kFallbackTimeoutMs;
-    const Reply reply = ReadReply(line, static_cast<uint32_t>(timeout));
+    const Reply reply = ReadReply(line, request, static_cast<uint32_t>(timeout));
     attempt.reply = reply.noise + reply.frame;
     attempt.result = Judge(sink, command, reply.frame, attempt);
   } catch (const std::exception& failure) {

@@ -35,7 +35,7 @@ struct Attempt {
 
 struct Outcome {
   Result result = Result::kTimeout;
-  Attempt last;       // the attempt that decided the outcome
+  Attempt last;  // the attempt that decided the outcome
   int32_t retries = 0;
 };
 

@@ -19,7 +19,8 @@ std::string Lower(std::string text) {
 std::optional<WriteValue> Hexadecimal(const std::string& digits) {
   if (digits.empty() || digits.size() > 8) return std::nullopt;
   uint32_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
   if (error != std::errc() || end != digits.data() + digits.size() || value > kLimit)
     return std::nullopt;
   return WriteValue{static_cast<double>(value), true};

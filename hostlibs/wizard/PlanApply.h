@@ -1,8 +1,8 @@
 // The wizard run from a host program's plan instead of a person's answers.
 #pragma once
 
-#include "WizardSession.h"
 #include "WizardState.h"
+#include "host/WizardSession.h"
 
 namespace kv::wizard {
 

@@ -8,8 +8,8 @@
 #include "StandinTexts.h"
 #include "TerminalWizard.h"
 #include "WizardScript.h"
-#include "WizardSession.h"
 #include "host/Wizard.h"
+#include "host/WizardSession.h"
 
 namespace kv::standin {
 namespace {

@@ -1,8 +1,8 @@
 // The wizard a host program runs: at the terminal, from a file of answers or from a plan.
 #pragma once
 
-#include "WizardSession.h"
 #include "WizardState.h"
+#include "host/WizardSession.h"
 
 namespace kv::wizard {
 

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv {
 namespace {
@@ -49,16 +51,15 @@ tcflag_t SizeFlag(uint8_t dataBits) {
   }
 }
 
-// A pseudo-terminal keeps no parity bit; the C library then reports the settings as refused
-// when the line already held all the rest.
-bool OnlyParityDropped(int fd, const termios& wanted) {
-  if (errno != EINVAL) return false;
-  termios held{};
-  if (tcgetattr(fd, &held) != 0) return false;
-  constexpr tcflag_t kParity = PARENB | PARODD;
-  return (held.c_cflag & ~kParity) == (wanted.c_cflag & ~kParity) &&
-         held.c_iflag == wanted.c_iflag && held.c_lflag == wanted.c_lflag &&
-         cfgetispeed(&held) == cfgetispeed(&wanted);
+// Linux numbers the slaves of its pseudo-terminals under these major device numbers.
+constexpr unsigned kPtySlaveMajorFirst = 136;
+constexpr unsigned kPtySlaveMajorLast = 143;
+
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  const unsigned number = major(status.st_rdev);
+  return number >= kPtySlaveMajorFirst && number <= kPtySlaveMajorLast;
 }
 
 void ApplySettings(int fd, const SerialSettings& settings) {
@@ -66,9 +67,13 @@ void ApplySettings(int fd, const SerialSettings& settings) {
   if (tcgetattr(fd, &mode) != 0) throw Error(std::strerror(errno));
   cfmakeraw(&mode);
   mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-  mode.c_cflag |= CLOCAL | CREAD | SizeFlag(settings.dataBits);
-  if (settings.parity != SerialParity::None) mode.c_cflag |= PARENB;
-  if (settings.parity == SerialParity::Odd) mode.c_cflag |= PARODD;
+  const tcflag_t size = SizeFlag(settings.dataBits);
+  // A pseudo-terminal carries whole bytes without a character frame: it refuses any other
+  // size and a parity bit.
+  const bool framed = !IsPseudoTerminal(fd);
+  mode.c_cflag |= CLOCAL | CREAD | (framed ? size : CS8);
+  if (framed && settings.parity != SerialParity::None) mode.c_cflag |= PARENB;
+  if (framed && settings.parity == SerialParity::Odd) mode.c_cflag |= PARODD;
   if (settings.stopBits == 2)
     mode.c_cflag |= CSTOPB;
   else if (settings.stopBits != 1)
@@ -77,9 +82,8 @@ void ApplySettings(int fd, const SerialSettings& settings) {
   mode.c_cc[VMIN] = 0;
   mode.c_cc[VTIME] = 0;
   const speed_t speed = SpeedCode(settings.baud);
-  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0)
-    throw Error(std::strerror(errno));
-  if (tcsetattr(fd, TCSANOW, &mode) != 0 && !OnlyParityDropped(fd, mode))
+  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0 ||
+      tcsetattr(fd, TCSANOW, &mode) != 0)
     throw Error(std::strerror(errno));
 }
 

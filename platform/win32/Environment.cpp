@@ -14,4 +14,8 @@ std::optional<std::string> EnvironmentValue(const std::string& name) {
   return value;
 }
 
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+  SetEnvironmentVariableA(name.c_str(), value.c_str());
+}
+
 }  // namespace kv

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv {
 namespace {
@@ -20,7 +20,8 @@ std::string SystemReason(DWORD error) {
       nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string reason = length && text ? std::string(text, length) : std::string();
   if (text) LocalFree(text);
-  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+  while (!reason.empty() &&
+         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
     reason.pop_back();
   if (reason.empty()) reason = "system error " + std::to_string(error);
   return reason;

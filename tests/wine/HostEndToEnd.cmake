@@ -9,6 +9,6 @@ add_test(NAME host_program_under_wine
     --simulator ${KV_NATIVE_SIMULATOR}
     --program $<TARGET_FILE:inverter-host>
     --driver $<TARGET_FILE:Korvadine>
-    --host-libs ${KV_STANDIN_DIR}
+    --host-libs ${KV_HOSTLIB_DIR}
     --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
 set_tests_properties(host_program_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)

@@ -5,7 +5,7 @@
 
 #include "Display.h"
 #include "TagFormat.h"
-#include "model/Define.h"
+#include "base/Define.h"
 
 namespace kvhost {
 namespace {

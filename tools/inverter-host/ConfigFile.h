@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Channel.h"
-#include "hostlibs/wizard/WizardSession.h"
+#include "host/WizardSession.h"
 
 namespace kvhost {
 

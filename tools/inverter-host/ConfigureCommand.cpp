@@ -10,8 +10,8 @@
 #include "Failure.h"
 #include "HostLibrary.h"
 #include "WizardRun.h"
-#include "model/CountedText.h"
-#include "model/Define.h"
+#include "base/CountedText.h"
+#include "base/Define.h"
 
 namespace kvhost {
 namespace {

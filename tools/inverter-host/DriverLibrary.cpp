@@ -4,8 +4,8 @@
 
 #include "Display.h"
 #include "Failure.h"
-#include "model/CountedText.h"
-#include "model/Define.h"
+#include "base/CountedText.h"
+#include "base/Define.h"
 #include "platform/HostMemory.h"
 #include "platform/Library.h"
 

@@ -19,7 +19,7 @@ constexpr const char* kProgram =
     "\n"
     "Examples:\n"
     "  inverter-host tags --driver build/native/libKorvadine.so\n"
-    "  inverter-host configure line1 --host-libs build/native/standin\n"
+    "  inverter-host configure line1 --host-libs build/native/hostlibs\n"
     "  inverter-host run examples/two-inverters.toml --trend trend.csv\n";
 
 constexpr const char* kTags =

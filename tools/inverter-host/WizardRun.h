@@ -6,7 +6,7 @@
 
 #include "DriverLibrary.h"
 #include "HostLibrary.h"
-#include "hostlibs/wizard/WizardSession.h"
+#include "host/WizardSession.h"
 
 namespace kvhost {
 

@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "Example:\n"
     "  line-bench --simulator build/native/tools/inverter-sim/inverter-sim \\\n"
     "    --host build/native/tools/inverter-host/inverter-host \\\n"
-    "    --driver build/native/libKorvadine.so --host-libs build/native/standin\n";
+    "    --driver build/native/libKorvadine.so --host-libs build/native/hostlibs\n";
 
 struct Options {
   std::map<std::string, std::string> paths;
