@@ -71,6 +71,8 @@ done
 if [ ${#ports[@]} -gt 0 ]; then
   wineserver -k 2>/dev/null || true
   wineserver -w
+  # Started apart, so that the server that outlives the program keeps none of our output open.
+  wineserver </dev/null >/dev/null 2>&1
 fi
 
 # Unix folders as seen through Wine's drive Z:, which maps the root.
