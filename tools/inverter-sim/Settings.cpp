@@ -143,7 +143,8 @@ std::string Meaning(const Settings& settings, int number) {
     case 120:
       return value == 0 ? "no parity" : value == 1 ? "odd parity" : "even parity";
     case 121:
-      return value == kNotSet ? "errors never trip" : std::to_string(value) + " retries";
+      if (value == kNotSet) return "errors never trip";
+      return std::to_string(value) + (value == 1 ? " retry" : " retries");
     case 122:
       if (value == kNoCheck) return "no check";
       if (value == kNoCommunication) return "no communication";
@@ -154,8 +155,8 @@ std::string Meaning(const Settings& settings, int number) {
       return value == 0 ? "no CR, no LF" : value == 1 ? "CR" : "CR LF";
     case 340:
       if (value == 0) return "operation mode as Pr.79";
-      if (value == 10) return "computer link at power-on (Pr.79 = 0); the panel may switch";
-      return "computer link at power-on (Pr.79 = 0)";
+      if (value == 10) return "computer link at power-on, with Pr.79 = 0; the panel may switch";
+      return "computer link at power-on, with Pr.79 = 0";
   }
   return "";
 }
