@@ -157,7 +157,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         "and --frame, or --pace");
   }
   CheckFaultStations(options);
-  LinePacing(options);  // every station's settings, checked now
+  StationSettings(options);  // every station's settings, checked now
+  LinePacing(options);
   return options;
 }
 
