@@ -24,6 +24,7 @@ Settings Make(const Params& params, Profile profile = Profile::kDriver,
   return settings;
 }
 
+// clang-format off
 class LinkTest : public ::testing::Test {
  protected:
   Station& Add(const Params& params, Profile profile = Profile::kDriver,
@@ -41,7 +42,6 @@ class LinkTest : public ::testing::Test {
   Bus bus_{clock_};
 };
 
-// clang-format off
 // The manuals' examples: station 1, 60.00 Hz set, read with 6D; the write example's code E1
 // is not one of these series'.
 TEST_F(LinkTest, ManualFramesInEveryCrLfModeWithAndWithoutTheWaitingDigit) {
@@ -146,29 +146,14 @@ TEST_F(LinkTest, AnswersEachErrorCodeOfTheSeries) {
     EXPECT_EQ(Printable(bus.TakeDue()), Printable(NakReply(1, c.error)));
   }
 }
-// clang-format on
 
-const std::string kBadSum =
-    "\x05"
-    "01"
-    "6F"
-    "5"
-    "13";
-const std::string kRead =
-    "\x05"
-    "01"
-    "6F"
-    "5"
-    "12";
+const std::string kBadSum = "\x05" "01" "6F" "5" "13";
+const std::string kRead = "\x05" "01" "6F" "5" "12";
 
 TEST_F(LinkTest, MoreErrorsInARowThanPr121AllowsGiveNak0AndTrip) {
   Station& station = Add({{121, "2"}});
   EXPECT_EQ(Exchange(kBadSum), Printable(NakReply(1, kSumError)));
-  EXPECT_EQ(Exchange("\x05"
-                     "01"
-                     "6F"
-                     "\r"),
-            Printable(NakReply(1, kProtocolError)));
+  EXPECT_EQ(Exchange("\x05" "01" "6F" "\r"), Printable(NakReply(1, kProtocolError)));
   EXPECT_EQ(Exchange(kRead), Printable(DataReply(1, "0000")));  // a good one starts over
   EXPECT_EQ(Exchange(kBadSum), Printable(NakReply(1, kSumError)));
   EXPECT_EQ(Exchange(kBadSum), Printable(NakReply(1, kSumError)));
@@ -204,25 +189,9 @@ TEST_F(LinkTest, RetryLimitsAtTheirEdges) {
 TEST_F(LinkTest, OtherErrorsDoNotCountTowardTheRetries) {
   Station& station = Add({{121, "0"}});
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Exchange("\x05"
-                       "01"
-                       "6F"
-                       "5"
-                       "1X"),
-              Printable(NakReply(1, kCharacterError)));
-    EXPECT_EQ(Exchange("\x05"
-                       "01"
-                       "60"
-                       "5"
-                       "FC"),
-              Printable(NakReply(1, kInstructionError)));
-    EXPECT_EQ(Exchange("\x05"
-                       "01"
-                       "FA"
-                       "5"
-                       "01"
-                       "7E"),
-              Printable(NakReply(1, kRangeError)));
+    EXPECT_EQ(Exchange("\x05" "01" "6F" "5" "1X"), Printable(NakReply(1, kCharacterError)));
+    EXPECT_EQ(Exchange("\x05" "01" "60" "5" "FC"), Printable(NakReply(1, kInstructionError)));
+    EXPECT_EQ(Exchange("\x05" "01" "FA" "5" "01" "7E"), Printable(NakReply(1, kRangeError)));
   }
   EXPECT_FALSE(station.tripped());
 }
@@ -233,27 +202,16 @@ TEST_F(LinkTest, CommunicationCheckTripsWhenNoRequestCame) {
   clock_.Advance(seconds(100));  // no check before the first request
   EXPECT_FALSE(station.Read(clock_.Now()).status & kStatusAlarm);
 
-  EXPECT_EQ(Exchange("\x05"
-                     "01"
-                     "FA"
-                     "5"
-                     "02"
-                     "7F"),
-            Printable(AckReply(1)));  // at 100 s
+  EXPECT_EQ(Exchange("\x05" "01" "FA" "5" "02" "7F"), Printable(AckReply(1)));  // at 100 s
   clock_.Advance(milliseconds(400));
   EXPECT_EQ(Exchange(kRead), Printable(DataReply(1, "0690")));  // at 101.4 s: 16.80 Hz
-  clock_.Advance(milliseconds(499));                            // 102.899 s
+  clock_.Advance(milliseconds(499));  // 102.899 s
   EXPECT_FALSE(station.Read(clock_.Now()).status & kStatusAlarm);
   clock_.Advance(milliseconds(1));
   EXPECT_TRUE(station.Read(clock_.Now()).status & kStatusAlarm);
   EXPECT_EQ(station.Read(clock_.Now()).output_frequency, 0u);
   EXPECT_EQ(station.run(), RunCommand::kStop);
-  EXPECT_EQ(Exchange("\x05"
-                     "01"
-                     "74"
-                     "5"
-                     "01"),
-            Printable(DataReply(1, "00B1")));
+  EXPECT_EQ(Exchange("\x05" "01" "74" "5" "01"), Printable(DataReply(1, "00B1")));
 
   station.Reset(clock_.Now());
   clock_.Advance(seconds(100));  // quiet again until the next request
@@ -264,12 +222,7 @@ TEST_F(LinkTest, BadRequestsDoNotKeepTheCheckAlive) {
   Station& station = Add({{122, "2"}});
   Exchange(kRead);  // t = 0 .. 1 s
   Exchange(kBadSum);
-  Exchange(
-      "\x05"
-      "01"
-      "6F"
-      "5"
-      "1X");
+  Exchange("\x05" "01" "6F" "5" "1X");
   EXPECT_TRUE(station.Read(clock_.Now()).status & kStatusAlarm);
 }
 
@@ -278,7 +231,6 @@ TEST_F(LinkTest, Pr122ZeroTakesNoRequests) {
   EXPECT_EQ(Exchange(kRead + "\r"), "");
 }
 
-// clang-format off
 TEST_F(LinkTest, ResetWhileRunningActsAsAPowerOnReset) {
   struct Case {
     const char* name;
@@ -321,9 +273,7 @@ TEST_F(LinkTest, ResetWhileRunningActsAsAPowerOnReset) {
     EXPECT_EQ(after.alarms, 0x10u);
   }
 }
-// clang-format on
 
-// clang-format off
 TEST_F(LinkTest, OperationModeFollowsPr79AndPr340) {
   struct Case {
     const char* name;
@@ -360,7 +310,6 @@ TEST_F(LinkTest, OperationModeFollowsPr79AndPr340) {
               Printable(c.link_write ? NakReply(1, c.link_write) : AckReply(1)));
   }
 }
-// clang-format on
 
 TEST_F(LinkTest, SwitchOverChangesModeWhileRunning) {
   struct Case {
@@ -377,13 +326,7 @@ TEST_F(LinkTest, SwitchOverChangesModeWhileRunning) {
     station.SetFrequency(6000, clock.Now());
     station.SetRun(RunCommand::kForward, clock.Now());
     clock.Advance(seconds(10));
-    bus.Receive(
-        "\x05"
-        "01"
-        "FB"
-        "5"
-        "0001"
-        "DF");
+    bus.Receive("\x05" "01" "FB" "5" "0001" "DF");
     clock.Advance(seconds(1));
     EXPECT_EQ(Printable(bus.TakeDue()), Printable(c.reply));
   }
@@ -395,24 +338,11 @@ TEST_F(LinkTest, ParametersSetLiveOnTheBus) {
   bus_.SetParameter(1, 124, "2");
   EXPECT_EQ(Exchange(kRead + "\r\n"), Printable(DataReply(1, "0000", "\r\n")));
   bus_.SetParameter(1, 123, "0");
-  EXPECT_EQ(Exchange("\x05"
-                     "01"
-                     "6F"
-                     "DD"
-                     "\r\n"),
-            Printable(DataReply(1, "0000", "\r\n")));
+  EXPECT_EQ(Exchange("\x05" "01" "6F" "DD" "\r\n"), Printable(DataReply(1, "0000", "\r\n")));
   bus_.SetParameter(1, 117, "7");
   EXPECT_EQ(bus_.StationNumbers(), std::vector<int>{7});
-  EXPECT_EQ(Exchange("\x05"
-                     "07"
-                     "6F"
-                     "E3"),
-            Printable(DataReply(7, "0000", "\r\n")));
-  EXPECT_EQ(Exchange("\x05"
-                     "01"
-                     "6F"
-                     "DD"),
-            "");
+  EXPECT_EQ(Exchange("\x05" "07" "6F" "E3"), Printable(DataReply(7, "0000", "\r\n")));
+  EXPECT_EQ(Exchange("\x05" "01" "6F" "DD"), "");
 
   bus_.AddStation(2);
   EXPECT_THROW(bus_.SetParameter(7, 117, "2"), std::invalid_argument);
@@ -438,14 +368,12 @@ TEST(NoCrClient, GetsRepliesWithoutCr) {
   ManualClock clock;
   Bus bus(clock);
   bus.AddStation(1, {}, Make({{124, "0"}}));
-  // clang-format off
   const std::pair<std::string, std::string> exchanges[] = {
       {"\x05" "01" "EE" "1" "1388" "F0", "\x06" "01"},
       {"\x05" "01" "6D" "1" "0C", "\x02" "01" "1388" "\x03" "35"},
       {"\x05" "01" "6F" "1" "0E", "\x02" "01" "0000" "\x03" "21"},
       {"\x05" "01" "60" "1" "F8", "\x15" "01" "B"},
   };
-  // clang-format on
   for (const auto& [request, reply] : exchanges) {
     SCOPED_TRACE(Printable(request));
     bus.Receive(request);
@@ -453,6 +381,8 @@ TEST(NoCrClient, GetsRepliesWithoutCr) {
     EXPECT_EQ(Printable(bus.TakeDue()), Printable(reply));
   }
 }
+
+// clang-format on
 
 }  // namespace
 }  // namespace invsim
