@@ -132,6 +132,10 @@ void Bus::Dispatch(const std::string& body, Micros at) {
     return;
   }
   const ParsedFrame frame = ParseFrame(body, station.TakesWaitDigit());
+  if (frame.kind == ParsedFrame::Kind::kBroken) {
+    Log("rx " + shown + " (no answer)");
+    return;
+  }
   std::string reply = frame.kind == ParsedFrame::Kind::kRequest ? station.Handle(frame.request, at)
                                                                 : station.Refuse(frame.error, at);
   SpoiltReply spoilt;
