@@ -113,7 +113,7 @@ TEST_F(ControlTest, ParamShowsAndSetsTheParameters) {
   const Lines all = control_.Execute("param 2");
   ASSERT_EQ(all.size(), 12u);
   EXPECT_EQ(all[0], "station 2 A500");
-  EXPECT_EQ(all[1], "Pr.79 = 0 (PU or external, switchable; external at power-on)");
+  EXPECT_EQ(all[1], "Pr.79 = 0 (PU or external, switchable)");
   EXPECT_EQ(all[4], "Pr.119 = 1 (8 data bits, 2 stop bits)");
   EXPECT_EQ(all.back(), "ok");
 

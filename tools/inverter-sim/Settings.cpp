@@ -106,7 +106,7 @@ std::optional<long> ParseValue(std::string_view text, int scale) {
 const char* ModeMeaning(int value) {
   switch (value) {
     case 0:
-      return "PU or external, switchable; external at power-on";
+      return "PU or external, switchable";
     case 1:
       return "PU operation only";
     case 2:

@@ -7,7 +7,6 @@
 #include "Hex.h"
 
 namespace invsim {
-
 namespace {
 
 constexpr uint32_t kResetData = 0x9696;
