@@ -142,7 +142,6 @@ TEST_F(BusTest, RepliesAfterTheWaitingTime) {
       {"digit 0", "\x05" "01" "6F" "0" "0D" "\r", milliseconds(0)},
       {"digit 5", kReadFrequency1, milliseconds(50)},
       {"digit F", "\x05" "01" "6F" "F" "23" "\r", milliseconds(150)},
-      {"digit f", "\x05" "01" "6F" "f" "43" "\r", milliseconds(150)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

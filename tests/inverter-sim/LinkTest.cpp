@@ -130,6 +130,7 @@ TEST_F(LinkTest, AnswersEachErrorCodeOfTheSeries) {
       {"7: letter in the data", {}, "\x05" "01" "EE" "5" "13X8" "DC", kCharacterError},
       {"7: line feed in the code", {}, "\x05" "01" "6\n" "5" "12", kCharacterError},
       {"7: blank as waiting digit", {}, "\x05" "01" "6F" " " "DD", kCharacterError},
+      {"7: lower-case code, no CR", {}, "\x05" "01" "ee" "5" "1388" "34", kCharacterError},
       {"B: unknown read code", {}, "\x05" "01" "60" "5" "FC", kInstructionError},
       {"C: run command 01", {}, "\x05" "01" "FA" "5" "01" "7E", kRangeError},
       {"C: reset with other data", {}, "\x05" "01" "FD" "5" "1234" "EA", kRangeError},

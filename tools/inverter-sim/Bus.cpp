@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "Frame.h"
-#include "Hex.h"
 
 namespace invsim {
 
@@ -113,8 +112,8 @@ void Bus::Take(char c, Micros at) {
 }
 
 Bus::Node* Bus::Addressee(std::string_view body) {
-  const auto station = body.size() >= 2 ? ParseHex(body.substr(0, 2)) : std::nullopt;
-  const auto it = station ? nodes_.find(static_cast<int>(*station)) : nodes_.end();
+  const auto station = RequestStation(body);
+  const auto it = station ? nodes_.find(*station) : nodes_.end();
   return it == nodes_.end() ? nullptr : &it->second;
 }
 

@@ -37,7 +37,17 @@ const char* ControlName(unsigned char c) {
   }
 }
 
+// Digits on the line are 0-9 and A-F; lower case is a character error.
+bool IsLineDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
 }  // namespace
+
+std::optional<int> RequestStation(std::string_view body) {
+  if (body.size() < 2 || !IsLineDigit(body[0]) || !IsLineDigit(body[1])) return std::nullopt;
+  return static_cast<int>(*ParseHex(body.substr(0, 2)));
+}
 
 std::optional<size_t> RequestLength(std::string_view head, bool wait_digit) {
   if (head.size() < 4) return std::nullopt;
@@ -52,11 +62,11 @@ std::optional<size_t> RequestLength(std::string_view head, bool wait_digit) {
 
 ParsedFrame ParseFrame(std::string_view body, bool wait_digit) {
   ParsedFrame frame;
-  const auto station = body.size() >= 2 ? ParseHex(body.substr(0, 2)) : std::nullopt;
+  const auto station = RequestStation(body);
   if (!station) return frame;
-  frame.station = static_cast<int>(*station);
+  frame.station = *station;
   if (wait_digit && body.size() > 4) frame.wait_digit = std::max(0, HexDigitValue(body[4]));
-  if (!std::all_of(body.begin(), body.end(), [](char c) { return HexDigitValue(c) >= 0; })) {
+  if (!std::all_of(body.begin(), body.end(), IsLineDigit)) {
     return Refuse(frame, kCharacterError);
   }
   const auto length = RequestLength(body, wait_digit);

@@ -49,6 +49,10 @@ struct ParsedFrame {
   Request request;
 };
 
+// The station a request body names in its first 2 characters, written as the inverters write
+// digits (0-9, A-F); nullopt when they do not name one.
+std::optional<int> RequestStation(std::string_view body);
+
 // Length of a request body (station, instruction code, the waiting digit if sent, data, sum
 // check) once its first 4 characters tell it: reads carry no data, the run command 2 digits,
 // the other writes 4. nullopt while fewer than 4 characters are in.
