@@ -40,11 +40,11 @@ inline constexpr int32_t kAlarmCodeDigits = 2;
 inline constexpr int32_t kAckStationOffset = 1;
 
 // What a tag of each item takes from a read reply.
-enum class ReplyField {
-  Number,     // all the data digits
-  AlarmCode,  // one code: the first for sub-address 0, the second for 1
-  StatusBit,  // bit `sub-address` of the status byte
-  Nothing,
+enum ReplyField : uint8_t {
+  FieldNumber,     // all the data digits
+  FieldAlarmCode,  // one code: the first for sub-address 0, the second for 1
+  FieldStatusBit,  // bit `sub-address` of the status byte
+  FieldNothing,
 };
 
 // One row per item: the data digits of its read reply and the field its tags take. FRE_SET and
@@ -55,10 +55,10 @@ struct ItemReply {
   ReplyField field;
 };
 inline constexpr ItemReply ItemReplies[kItemCount] = {
-    {ItemMode, 4, ReplyField::Number},      {ItemFreOutput, 4, ReplyField::Number},
-    {ItemCurOutput, 4, ReplyField::Number}, {ItemVolOutput, 4, ReplyField::Number},
-    {ItemFreSet, 4, ReplyField::Number},    {ItemAlm, 4, ReplyField::AlarmCode},
-    {ItemPower, 4, ReplyField::Nothing},    {ItemSts, 2, ReplyField::StatusBit},
+    {ItemMode, 4, FieldNumber},      {ItemFreOutput, 4, FieldNumber},
+    {ItemCurOutput, 4, FieldNumber}, {ItemVolOutput, 4, FieldNumber},
+    {ItemFreSet, 4, FieldNumber},    {ItemAlm, 4, FieldAlarmCode},
+    {ItemPower, 4, FieldNothing},    {ItemSts, 2, FieldStatusBit},
 };
 
 constexpr bool ItemRepliesInItemOrder() {

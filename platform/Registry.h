@@ -1,14 +1,15 @@
 // Read access to values of the system registry under HKEY_LOCAL_MACHINE.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kv {
 
-enum class RegistryKind { Missing, String, Other };
+enum RegistryKind : uint8_t { RegistryMissing, RegistryString, RegistryOther };
 
 struct RegistryValue {
-  RegistryKind Kind = RegistryKind::Missing;
+  RegistryKind Kind = RegistryMissing;
   std::string Text;  // string values only: 8-bit, system code page
 };
 

@@ -155,10 +155,10 @@ std::optional<RegistryValue> TypedHexValue(std::string_view value, bool unicode)
   const std::string_view type = Trim(value.substr(4, close - 4));
   auto bytes = HexBytes(value.substr(close + 2));
   if (!bytes) return std::nullopt;
-  if (type != "1" && type != "2") return RegistryValue{RegistryKind::Other, {}};
+  if (type != "1" && type != "2") return RegistryValue{RegistryOther, {}};
   std::string text = unicode ? WideBytesToAnsi(*bytes) : *bytes;
   text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-  return RegistryValue{RegistryKind::String, std::move(text)};
+  return RegistryValue{RegistryString, std::move(text)};
 }
 
 std::optional<RegistryValue> ParseValue(std::string_view value, bool unicode) {
@@ -167,10 +167,10 @@ std::optional<RegistryValue> ParseValue(std::string_view value, bool unicode) {
     size_t pos = 0;
     auto text = Quoted(value, pos);
     if (!text || !Trim(value.substr(pos)).empty()) return std::nullopt;
-    return RegistryValue{RegistryKind::String, std::move(*text)};
+    return RegistryValue{RegistryString, std::move(*text)};
   }
   if (StartsWithNoCase(value, "DWORD:") || StartsWithNoCase(value, "HEX:"))
-    return RegistryValue{RegistryKind::Other, {}};
+    return RegistryValue{RegistryOther, {}};
   if (StartsWithNoCase(value, "HEX(")) return TypedHexValue(value, unicode);
   return std::nullopt;
 }
