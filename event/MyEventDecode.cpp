@@ -40,7 +40,7 @@ void StoreStatusBit(ITag* tag, std::string_view digits) {
 void DecodeTag(ITag* tag, std::string_view bytes) {
   const int32_t item = tag->GetItemIndex();
   if (!IsItemNumber(item)) return;
-  const ItemReply& reply = ItemReplies[item];
+  const ItemReply& reply = kItemReplies[item];
   switch (reply.field) {
     case FieldNumber:
       StoreNumber(tag, TakeBytes(bytes, kReplyDataOffset, reply.digits));

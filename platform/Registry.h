@@ -9,8 +9,8 @@ namespace kv {
 enum RegistryKind : uint8_t { RegistryMissing, RegistryString, RegistryOther };
 
 struct RegistryValue {
-  RegistryKind Kind = RegistryMissing;
-  std::string Text;  // string values only: 8-bit, system code page
+  RegistryKind kind = RegistryMissing;
+  std::string text;  // string values only: 8-bit, system code page
 };
 
 // The value `name` of the key `key` below HKEY_LOCAL_MACHINE (for example "Software\\KAVRI").

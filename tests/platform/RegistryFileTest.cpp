@@ -71,8 +71,8 @@ TEST(RegistryFile, ReadsValuesOfTheExportForm) {
     SCOPED_TRACE(c.name);
     registry.Write(c.file);
     const RegistryValue value = ReadMachineValue("Software\\KAVRI", "PATH");
-    EXPECT_EQ(value.Kind, c.kind);
-    EXPECT_EQ(value.Text, c.text);
+    EXPECT_EQ(value.kind, c.kind);
+    EXPECT_EQ(value.text, c.text);
   }
 }
 
@@ -80,8 +80,8 @@ TEST(RegistryFile, DefaultValueHasTheEmptyName) {
   ScratchRegistry registry;
   KV_REQUIRE_REGISTRY_FILE(registry);
   registry.Write("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\KAVRI]\r\n@=\"main\"\r\n");
-  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "").Text, "main");
-  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").Kind, RegistryMissing);
+  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "").text, "main");
+  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").kind, RegistryMissing);
 }
 
 TEST(RegistryFile, VersionFiveInUtf16GivesTextsOfTheCodePage) {
@@ -91,21 +91,21 @@ TEST(RegistryFile, VersionFiveInUtf16GivesTextsOfTheCodePage) {
       u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\KAVRI]\r\n"
       u"\"PATH\"=\"C:\\\\组态\\\\\"\r\n"
       u"\"Expand\"=hex(2):25,00,41,00,25,00,5c,00,00,00\r\n"));
-  EXPECT_EQ(AnsiToWide(ReadMachineValue("Software\\KAVRI", "PATH").Text), W(u"C:\\组态\\"));
+  EXPECT_EQ(AnsiToWide(ReadMachineValue("Software\\KAVRI", "PATH").text), W(u"C:\\组态\\"));
   const RegistryValue expand = ReadMachineValue("Software\\KAVRI", "Expand");
-  EXPECT_EQ(expand.Kind, RegistryString);
-  EXPECT_EQ(expand.Text, "%A%\\");
+  EXPECT_EQ(expand.kind, RegistryString);
+  EXPECT_EQ(expand.text, "%A%\\");
 }
 
 TEST(RegistryFile, NoFileOrEmptyVariableIsAnEmptyRegistry) {
   ScratchRegistry registry;
   KV_REQUIRE_REGISTRY_FILE(registry);
   registry.Write("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\KAVRI]\r\n\"PATH\"=\"a\"\r\n");
-  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").Text, "a");
+  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").text, "a");
   registry.NoRegistryFile();
-  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").Kind, RegistryMissing);
+  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").kind, RegistryMissing);
   registry.NoVariable();
-  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").Kind, RegistryMissing);
+  EXPECT_EQ(ReadMachineValue("Software\\KAVRI", "PATH").kind, RegistryMissing);
 }
 
 }  // namespace
