@@ -37,29 +37,29 @@ enum {
 
 // One tag of a channel's table. Texts are zero-terminated, 8-bit, cut to their capacity.
 typedef struct KvTagRecord {
-  double value;          // the last good value; booleans 0 or 1
-  double writeValue;     // the value of the last write asked for
-  int64_t timeStamp;     // milliseconds since 1970-01-01 UTC of `value`; 0 when none
-  int64_t writeTime;     // milliseconds since 1970-01-01 UTC of the last change of `writeState`
-  int32_t quality;       // KV_QUALITY_*
-  int32_t access;        // 0 read, 1 write, 2 read and write; -1 for an invalid tag
-  int32_t isBoolean;     // 1: the value is a boolean (STS bits)
-  int32_t device;        // device entry 0..255; -1 for none
-  int32_t writeState;    // KV_WRITE_*
+  double value;        // the last good value; booleans 0 or 1
+  double writeValue;   // the value of the last write asked for
+  int64_t timeStamp;   // milliseconds since 1970-01-01 UTC of `value`; 0 when none
+  int64_t writeTime;   // milliseconds since 1970-01-01 UTC of the last change of `writeState`
+  int32_t quality;     // KV_QUALITY_*
+  int32_t access;      // 0 read, 1 write, 2 read and write; -1 for an invalid tag
+  int32_t isBoolean;   // 1: the value is a boolean (STS bits)
+  int32_t device;      // device entry 0..255; -1 for none
+  int32_t writeState;  // KV_WRITE_*
   int32_t reserved;
-  char name[KV_TAG_TEXT];                // the tag's name in the project file
-  char address[KV_TAG_TEXT];             // the tag's address, as the driver reads it
-  char writeMessage[KV_TAG_MESSAGE];     // why the last write failed; empty otherwise
+  char name[KV_TAG_TEXT];             // the tag's name in the project file
+  char address[KV_TAG_TEXT];          // the tag's address, as the driver reads it
+  char writeMessage[KV_TAG_MESSAGE];  // why the last write failed; empty otherwise
 } KvTagRecord;
 
 // The state of a channel as a whole.
 typedef struct KvChannelRecord {
-  int64_t lastScan;      // milliseconds since 1970-01-01 UTC of the end of the last scan; 0: none
-  int32_t scans;         // scans completed (OnDataRead calls)
-  int32_t tags;          // tags in the table
-  int32_t lineUp;        // 1: the port is open and the last scan had a good reply
-  int32_t pendingWrites; // writes queued and not yet acknowledged
-  char port[KV_TAG_TEXT];     // the port name of the block, e.g. "COM1"
+  int64_t lastScan;        // milliseconds since 1970-01-01 UTC of the end of the last scan; 0: none
+  int32_t scans;           // scans completed (OnDataRead calls)
+  int32_t tags;            // tags in the table
+  int32_t lineUp;          // 1: the port is open and the last scan had a good reply
+  int32_t pendingWrites;   // writes queued and not yet acknowledged
+  char port[KV_TAG_TEXT];  // the port name of the block, e.g. "COM1"
   char device[KV_TAG_MESSAGE];  // the device opened for it, e.g. "/dev/ttyUSB0" or "\\.\COM1"
   char line[KV_TAG_TEXT];       // the line settings in use, e.g. "19200 8E2"
 } KvChannelRecord;

@@ -101,7 +101,11 @@ std::string Driver::StatusText() const {
   std::string text = deviceName_ + " on " + config_.port + " (" + device_ + ") " +
                      LineText(config_.line) + ": line " + (lineUp_ ? "up" : "down") +
                      (linePolled_ ? "" : ", not polled") + ", scans " + std::to_string(scans_);
-  for (const auto& [entry, device] : devices_) text += "\n" + device.StatusLine();
+  // Appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3 (-Wrestrict).
+  for (const auto& [entry, device] : devices_) {
+    text += '\n';
+    text += device.StatusLine();
+  }
   return text;
 }
 

@@ -77,7 +77,7 @@ class HostCommand final : public RefCounted<ICommand, &kICommandId> {
 };
 
 // The read commands of a channel, in the order they were set up.
-class CommandList final : public RefCounted<ICommandList, nullptr> {
+class CommandList final : public RefCounted<ICommandList, &kIUnknownId> {
  public:
   void KV_CALL GetCommand(int32_t index, ICommand** command) override;
   int32_t KV_CALL GetCommandCount() override;

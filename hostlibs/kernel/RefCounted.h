@@ -10,8 +10,9 @@
 
 namespace kv::kernel {
 
-// An object answering one interface: `Interface`, known by `id` (or by none when `id` is null),
-// and the base interface. The last Release deletes it.
+// An object answering one interface: `Interface`, known by `id`, and the base interface (an
+// interface without an identifier of its own passes &kIUnknownId). The last Release deletes
+// it.
 template <typename Interface, const Guid* id>
 class RefCounted : public Interface {
  public:
@@ -21,7 +22,7 @@ class RefCounted : public Interface {
 
   HResult KV_CALL QueryInterface(const Guid& iid, void** object) override {
     if (!object) return kNoInterface;
-    const bool known = iid == kIUnknownId || (id && iid == *id);
+    const bool known = iid == kIUnknownId || iid == *id;
     *object = known ? static_cast<Interface*>(this) : nullptr;
     if (!known) return kNoInterface;
     AddRef();
