@@ -45,6 +45,10 @@ std::vector<Transaction> ReadTransactions(const std::string& logFile, long from)
     const size_t end = line.find(" (no answer)");
     Transaction transaction;
     transaction.request = Bytes(line.substr(3, (tx != std::string::npos ? tx : end) - 3));
+    // The simulator logs a request up to its length; the CR the client sent after it is
+    // taken without being logged.
+    if (transaction.request.empty() || transaction.request.back() != '\r')
+      transaction.request += '\r';
     if (tx != std::string::npos && line.compare(tx + 4, std::string::npos, "(nothing)") != 0) {
       transaction.answered = true;
       transaction.replyBytes = Bytes(line.substr(tx + 4)).size();
