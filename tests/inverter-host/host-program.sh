@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, run, trend.
+# CASE: tags, refusals, configure, run, trend, interrupt.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -169,6 +169,28 @@ case_trend() {
   expect trend.csv '^time,' "the trend file's header"
   [ "$(grep -c ',freq,' trend.csv)" -eq 3 ] && pass || fail "not one freq row a scan"
   expect trend.csv '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z,1,run,' "time-stamped rows"
+}
+
+# Ctrl-C ends the run: the driver is freed on the channel's thread and the port closed.
+case_interrupt() {
+  start_simulator
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  mkfifo input
+  "$program" run one.toml --driver "$driver" --host-libs "$host_libs" --port "COM1=$pty" \
+    --every 0 --watch freq <input >out 2>&1 &
+  local pid=$!
+  exec 4>input
+  for _ in $(seq 100); do grep -q '^scan 2 ' out && break; sleep 0.1; done
+  kill -INT $pid
+  local status=0
+  wait $pid || status=$?
+  exec 4>&-
+  [ $status -eq 0 ] && pass || fail "the interrupted run ended with $status"
+  expect out '^interrupted$' "the interruption shown"
+  expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
+  # The port is free again.
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >again 2>&1 &&
+    pass || fail "the line could not be opened after the interruption"
 }
 
 "case_$case_name"
