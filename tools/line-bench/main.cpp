@@ -139,6 +139,8 @@ Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& r
                              " scans (see " + work_ + "/host.err)");
   const std::vector<Transaction> seen = ReadTransactions(log_, from);
   const size_t perScan = seen.size() / static_cast<size_t>(scans);
+  if (perScan == 0)
+    throw std::runtime_error(log_ + ": the simulator saw fewer requests than scans");
   for (size_t i = 0; i < perScan; ++i) requests.push_back(seen[i].request);
   // The first scan's end starts the clock: the scans after it are measured.
   Figures figures;
@@ -175,6 +177,11 @@ Figures Bench::RunBaseline(const std::vector<std::string>& requests, int rounds)
 }
 
 void Bench::Print(const Figures& figures) {
+  if (figures.transactions == 0 || figures.leastSeconds <= 0) {
+    std::printf("%-28s %-22s no whole replies  %s\n", "", figures.who.c_str(),
+                figures.note.c_str());
+    return;
+  }
   const double perSecond = figures.transactions / figures.seconds;
   const double limit = figures.transactions / figures.leastSeconds;
   std::printf("%-28s %-22s %8d %8.2f %9.2f %9.2f %6.3f  %s\n", "", figures.who.c_str(),
