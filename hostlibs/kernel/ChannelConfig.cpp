@@ -1,19 +1,15 @@
 #include "hostlibs/kernel/ChannelConfig.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/Error.h"
+#include "host/LineBytes.h"
 
 namespace kv::kernel {
 namespace {
 
-// Offsets in the block.
-constexpr size_t kPortName = 1;
-constexpr size_t kPortCapacity = 10;
-constexpr size_t kDataBits = 12;
-constexpr size_t kBaudRate = 13;
-constexpr size_t kParity = 14;
-constexpr size_t kStopBits = 15;
+// Offsets in the block (the line's are in host/LineBytes.h).
 constexpr size_t kOptions = 1002;
 constexpr size_t kTimeout = 1010;
 constexpr size_t kInterval = 1012;
@@ -29,8 +25,6 @@ constexpr size_t kTypeIndex = 55;
 constexpr size_t kTypeName = 56;
 constexpr size_t kTypeNameCapacity = 46;
 
-constexpr uint32_t kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
 // A counted text: a length byte, then as many characters (a longer length is cut).
 std::string Counted(const uint8_t* at, size_t capacity) {
   const size_t length = std::min<size_t>(at[0], capacity);
@@ -41,26 +35,31 @@ uint16_t Word(const uint8_t* at) {
   return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
-[[noreturn]] void BadByte(size_t offset, const char* what, uint8_t value, const char* allowed) {
+[[noreturn]] void BadByte(size_t offset, const char* what, uint8_t value,
+                          const std::string& allowed) {
   throw Error("line settings: byte " + std::to_string(offset) + " (" + what + ") is " +
-              std::to_string(value) + "; " + allowed);
+              std::to_string(value) + "; " + allowed + " expected");
 }
 
 SerialSettings LineOf(const uint8_t* block) {
   SerialSettings line;
-  const uint8_t data = block[kDataBits];
-  if (data < 5 || data > 8) BadByte(kDataBits, "data bits", data, "5 to 8 expected");
+  const uint8_t data = block[kLineDataBitsOffset];
+  if (data < kLineMinDataBits || data > kLineMaxDataBits)
+    BadByte(kLineDataBitsOffset, "data bits", data,
+            std::to_string(kLineMinDataBits) + " to " + std::to_string(kLineMaxDataBits));
   line.dataBits = data;
-  const uint8_t baud = block[kBaudRate];
-  if (baud >= std::size(kBaudRates))
-    BadByte(kBaudRate, "baud rate", baud, "0 to 7 expected (1200 to 115200 baud)");
-  line.baud = kBaudRates[baud];
-  const uint8_t parity = block[kParity];
-  if (parity > 2) BadByte(kParity, "parity", parity, "0 none, 1 odd or 2 even expected");
-  line.parity = static_cast<SerialParity>(parity);
-  const uint8_t stop = block[kStopBits];
-  if (stop != 0 && stop != 2) BadByte(kStopBits, "stop bits", stop, "0 (one) or 2 (two) expected");
-  line.stopBits = stop == 2 ? 2 : 1;
+  const uint8_t baud = block[kLineBaudOffset];
+  if (baud >= std::size(kLineBaudRates))
+    BadByte(kLineBaudOffset, "baud rate", baud, kLineBaudCodes);
+  line.baud = kLineBaudRates[baud];
+  const uint8_t parity = block[kLineParityOffset];
+  if (parity >= std::size(kLineParities))
+    BadByte(kLineParityOffset, "parity", parity, kLineParityCodes);
+  line.parity = kLineParities[parity].parity;
+  const uint8_t stop = block[kLineStopBitsOffset];
+  if (stop >= std::size(kLineStopBits))
+    BadByte(kLineStopBitsOffset, "stop bits", stop, kLineStopBitsCodes);
+  line.stopBits = kLineStopBits[stop];
   return line;
 }
 
@@ -90,7 +89,7 @@ std::vector<DeviceEntry> DevicesOf(const uint8_t* block) {
 ChannelConfig ReadChannelConfig(const uint8_t* block) {
   if (!block) throw Error("no parameter block");
   ChannelConfig config;
-  config.port = Counted(block + kPortName, kPortCapacity);
+  config.port = Counted(block + kLinePortOffset, kLinePortCapacity);
   if (config.port.empty()) throw Error("the parameter block names no port");
   config.line = LineOf(block);
   config.timeout = Word(block + kTimeout);
@@ -102,18 +101,10 @@ ChannelConfig ReadChannelConfig(const uint8_t* block) {
   return config;
 }
 
-std::array<uint8_t, 4> SettingsBytes(const SerialSettings& line) {
-  const auto* found = std::find(std::begin(kBaudRates), std::end(kBaudRates), line.baud);
-  if (found == std::end(kBaudRates))
-    throw Error("line settings: " + std::to_string(line.baud) + " baud has no settings byte");
-  return {line.dataBits, static_cast<uint8_t>(found - std::begin(kBaudRates)),
-          static_cast<uint8_t>(line.parity), static_cast<uint8_t>(line.stopBits == 2 ? 2 : 0)};
-}
-
 std::string LineText(const SerialSettings& line) {
-  const char parity = line.parity == SerialParity::Odd    ? 'O'
-                      : line.parity == SerialParity::Even ? 'E'
-                                                          : 'N';
+  char parity = '?';
+  for (const LineParity& code : kLineParities)
+    if (code.parity == line.parity) parity = code.letter;
   return std::to_string(line.baud) + " " + std::to_string(line.dataBits) + parity +
          std::to_string(line.stopBits);
 }

@@ -33,12 +33,8 @@ struct ChannelConfig {
 inline constexpr size_t kBlockSize = 56227;
 
 // Reads a block of kBlockSize bytes; throws kv::Error naming the block offset of a settings
-// byte the kernel cannot use.
+// byte the kernel cannot use. The settings bytes are read as host/LineBytes.h describes them.
 ChannelConfig ReadChannelConfig(const uint8_t* block);
-
-// The settings bytes (block offsets 12 to 15) for a line; throws kv::Error for a baud rate
-// the block cannot name.
-std::array<uint8_t, 4> SettingsBytes(const SerialSettings& line);
 
 // "19200 8E2".
 std::string LineText(const SerialSettings& line);

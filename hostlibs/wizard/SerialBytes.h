@@ -1,5 +1,5 @@
-// The serial settings at the start of a channel's communication settings, as the kernel reads
-// them: the port name (a counted text of up to 10 characters) and the line's settings bytes.
+// The serial settings at the start of a channel's communication settings: the port name and the
+// line's settings bytes, coded as host/LineBytes.h says, the way the kernel reads them.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +8,17 @@
 namespace kv::wizard {
 
 inline constexpr int kSettingsBytes = 1001;
-inline constexpr int kPortNameCapacity = 10;
 
 struct SerialLine {
   std::string port;
   int32_t baud = 0;
   int32_t dataBits = 0;
-  char parity = 'N';
+  char parity = '?';
   int32_t stopBits = 0;
 };
 
-// The line the settings bytes describe; values the bytes do not describe come back as 0.
+// The line the settings bytes describe; values the bytes do not describe come back as 0 ('?'
+// for the parity).
 SerialLine ReadSerialLine(const uint8_t* settings);
 // Writes the port name and the settings bytes; throws std::invalid_argument naming a value
 // the kernel cannot set.

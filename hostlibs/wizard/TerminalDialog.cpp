@@ -70,6 +70,7 @@ void AskLine(WizardState& state, Prompter& prompter) {
   SerialLine line = ReadSerialLine(state.settings.data());
   if (line.baud == 0) line.baud = 19200;
   if (line.dataBits == 0) line.dataBits = 8;
+  if (line.parity == '?') line.parity = 'E';
   if (line.stopBits == 0) line.stopBits = 2;
   while (true) {
     line.port = Ask(prompter, "  Port", line.port);

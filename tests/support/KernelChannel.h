@@ -1,6 +1,7 @@
 // One channel of the working kernel, set up as a host program sets it up: a project file
-// listing its tags, the kernel's settings, and a parameter block with the factory line
-// (19200 8E2) and two inverters, entry 0 at station 1 and entry 1 at station 2.
+// listing its tags, the kernel's settings, and the driver's default block, whose line is the
+// inverters' factory line (19200 8E2), with two inverters, entry 0 at station 1 and entry 1 at
+// station 2.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ class KernelChannelTest : public ::testing::Test {
 
   HostBlock FactoryBlock() {
     HostBlock made = host.DefaultBlock();
-    made.SetLine(8, 4, 2, 2);
     made.SetDevice(0, 1, kTypeA500, "1");
     made.SetDevice(1, 2, kTypeE500, "2");
     return made;

@@ -264,18 +264,20 @@ TEST_F(WizardEdit, SettingsTextReplacesTheStartOfTheSettings) {
 }
 
 // The settings page hands back the line at the inverters' factory settings, 19200 baud 8E2,
-// as the kernel reads the block: data bits 8, baud rate 4, parity 2 (even), stop bits 2 (two).
+// as the kernel reads the block: data bits 8, baud rate 4, parity 0 (even), stop bits 0 (two),
+// the driver's default bytes, over a block whose settings bytes hold other values.
 TEST_F(WizardEdit, FactoryLineSettingsReachTheBlock) {
   script->confirm = -1;
-  const uint8_t settings[16] = {4, 'C', 'O', 'M', '1', 0, 0, 0, 0, 0, 0, 8, 4, 2, 2, 4};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(block.get());
+  ASSERT_NE(std::vector<uint8_t>(bytes + 12, bytes + 16), (std::vector<uint8_t>{8, 4, 0, 0}));
+  const uint8_t settings[16] = {4, 'C', 'O', 'M', '1', 0, 0, 0, 0, 0, 0, 8, 4, 0, 0, 4};
   script->commSettings.length = 8;
   for (size_t i = 0; i < 8; ++i)
     script->commSettings.units[i] =
         static_cast<uint16_t>(settings[2 * i] | settings[2 * i + 1] << 8);
   ASSERT_EQ(Edit(), 1);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(block.get());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 2), bytes[1]), "COM1");
-  EXPECT_EQ(std::vector<uint8_t>(bytes + 12, bytes + 16), (std::vector<uint8_t>{8, 4, 2, 2}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes + 12, bytes + 16), (std::vector<uint8_t>{8, 4, 0, 0}));
 }
 
 TEST_F(WizardEdit, TimeAndRetryValuesKeepTheirLowBits) {

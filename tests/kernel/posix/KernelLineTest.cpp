@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/KernelChannel.h"
 #include "support/simulator/SimulatorProcess.h"
@@ -94,7 +95,7 @@ class KernelLine : public KernelChannelTest {
 TEST_F(KernelLine, ReadsAndWritesEveryItemOfTwoInverters) {
   const Answer started = Start(kTwoInverters);
   ASSERT_TRUE(started.ok) << started.text;
-  // The factory line of the inverters, from the block's settings bytes.
+  // The factory line of the inverters, from the default block's settings bytes.
   EXPECT_NE(started.text.find("COM1 (" + simulator.Path() + ") 19200 8E2"), std::string::npos)
       << started.text;
   // Per inverter one request each for MODE, FRE_OUTPUT, CUR_OUTPUT, VOL_OUTPUT, ALM, STS.
@@ -162,6 +163,40 @@ TEST_F(KernelLine, ReadsAndWritesEveryItemOfTwoInverters) {
   ASSERT_TRUE(channel);
   EXPECT_EQ(channel->lineUp, 1);
   EXPECT_EQ(channel->pendingWrites, 0);
+}
+
+// The driver's default block opens the inverters' factory line; the other codes of the
+// settings bytes give the line they name.
+TEST_F(KernelLine, SettingsBytesOpenTheLineTheyName) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;  // offsets 12 to 15; empty: the default block's own
+    const char* line;
+  };
+  const Case cases[] = {
+      {"default block", {}, "19200 8E2"},
+      {"odd parity, one stop bit, 9600 baud", {8, 3, 1, 1}, "9600 8O1"},
+      {"no parity, one stop bit", {8, 4, 2, 1}, "19200 8N1"},
+      {"seven data bits, no parity, two stop bits", {7, 6, 2, 0}, "57600 7N2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    block = FactoryBlock();
+    if (c.bytes.empty())
+      EXPECT_EQ(std::vector<uint8_t>(block.Data() + 12, block.Data() + 17),
+                (std::vector<uint8_t>{8, 4, 0, 0, 4}));
+    else
+      block.SetLine(c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]);
+    const Answer started = Start("Mode1 = MODE0\n");
+    ASSERT_TRUE(started.ok) << started.text;
+    EXPECT_NE(started.text.find("COM1 (" + simulator.Path() + ") " + c.line + ":"),
+              std::string::npos)
+        << started.text;
+    const auto channel = host.Channel(kChannel);
+    ASSERT_TRUE(channel);
+    EXPECT_STREQ(channel->line, c.line);
+    host.FreeDriver();
+  }
 }
 
 TEST_F(KernelLine, MergedReadsDecodeIntoEveryTagTheyServe) {
