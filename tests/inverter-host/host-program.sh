@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, run, trend, interrupt.
+# CASE: tags, refusals, configure, line, run, trend, interrupt.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -65,6 +65,9 @@ write_config() {
   } >"$file"
 }
 
+# Bytes 12 to 15 of a saved block.
+settings_bytes() { od -An -tu1 -j12 -N4 "$1" | xargs; }
+
 case_tags() {
   "$program" tags --driver "$driver" >out 2>&1 || fail "tags ended with $?"
   expect out '^Tag templates of .* \(10\):' "the number of templates"
@@ -122,11 +125,16 @@ case_configure() {
   expect out '^  entry 2: .*, station 2$' "inverter 2 after the refusal"
   expect out '^  port COM1, timeout 300, interval 0, read retries 1, write retries 1' \
     "the protocol parameters"
+  expect out '^  line: COM1 19200 8E2$' "the line as the wizard took it"
   [ "$(stat -c %s line1.pdb)" = 56227 ] && pass || fail "line1.pdb is not 56227 bytes"
+  # The factory line is the driver's default bytes: data bits, baud rate, parity, stop bits.
+  [ "$(settings_bytes line1.pdb)" = "8 4 0 0" ] && pass ||
+    fail "line1.pdb's line is $(settings_bytes line1.pdb), not 8 4 0 0"
   # The saved channel runs: both inverters polled.
   start_simulator
   host run line1 --port "COM1=$pty" --no-input --scans 2 --every 2 >run.out 2>&1 ||
     fail "run of the saved channel ended with $?"
+  expect run.out "^channel 1 \\(line1\\): COM1 \\($pty\\) 19200 8E2: " "the line the kernel opened"
   expect run.out '^  f1 +FRE_OUTPUT1:0 +0.00 Hz +good' "f1 read"
   expect run.out '^  link2 +DEVICELINK2: +1 up +good' "inverter 2 polled"
   # A wizard that is not confirmed saves nothing.
@@ -134,6 +142,25 @@ case_configure() {
   local status=0
   host configure line2 --answers declined >out 2>&1 || status=$?
   [ $status -eq 1 ] && [ ! -e line2.pdb ] && pass || fail "a declined wizard saved line2 ($status)"
+}
+
+# The configuration's line reaches the block as the wizard codes it, and the kernel opens the
+# line those bytes name.
+case_line() {
+  start_simulator
+  local row parity stops line bytes
+  for row in "even|2|19200 8E2|8 4 0 0" "none|1|19200 8N1|8 4 2 1" "odd|2|19200 8O2|8 4 1 0"; do
+    IFS='|' read -r parity stops line bytes <<<"$row"
+    write_config line.toml "" '"FRE_OUTPUT1:0"'
+    sed -i "s/parity = \"even\"/parity = \"$parity\"/; s/stop-bits = 2/stop-bits = $stops/" line.toml
+    rm -f line.pdb
+    host configure line --new --from line.toml >out 2>&1 || fail "configure ($parity) ended with $?"
+    [ "$(settings_bytes line.pdb)" = "$bytes" ] && pass ||
+      fail "$parity, $stops stop bits saved as $(settings_bytes line.pdb), not $bytes"
+    host run line --port "COM1=$pty" --no-input --scans 1 --every 1 >run.out 2>&1 ||
+      fail "run ($parity) ended with $?"
+    expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) $line: " "the line $line opened"
+  done
 }
 
 case_run() {
