@@ -142,6 +142,9 @@ case_configure() {
   local status=0
   host configure line2 --answers declined >out 2>&1 || status=$?
   [ $status -eq 1 ] && [ ! -e line2.pdb ] && pass || fail "a declined wizard saved line2 ($status)"
+  # Its settings page read the driver's default bytes as the factory line.
+  expect out '^  Parity \(N none, E even, O odd\) \[E\]: $' "even parity offered by default"
+  expect out '^  line: COM1 19200 8E2$' "the default block's line"
 }
 
 # The configuration's line reaches the block as the wizard codes it, and the kernel opens the

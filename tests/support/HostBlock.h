@@ -33,7 +33,8 @@ class HostBlock {
   uint8_t& At(size_t offset) { return bytes_.at(offset); }
 
   void SetPort(const std::string& name) { Counted(1, 10, name); }
-  // Data bits, baud rate number, parity number, stop bits number (offsets 12 to 15).
+  // Data bits and the codes of baud rate, parity and stop bits (offsets 12 to 15), as the
+  // kernel reads them: parity 0 even, 1 odd, 2 none; stop bits 0 two, 1 one.
   void SetLine(uint8_t dataBits, uint8_t baud, uint8_t parity, uint8_t stopBits) {
     At(12) = dataBits;
     At(13) = baud;
