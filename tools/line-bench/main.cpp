@@ -93,12 +93,18 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// A Unix path as a Windows program under Wine sees it, through drive Z:.
-std::string WinePath(const std::string& path) {
+// An existing path made absolute.
+std::string Absolute(const std::string& path) {
   char* absolute = realpath(path.c_str(), nullptr);
   if (!absolute) throw std::runtime_error(path + ": " + std::strerror(errno));
-  std::string windows = std::string("Z:") + absolute;
+  const std::string result = absolute;
   std::free(absolute);
+  return result;
+}
+
+// A Unix path as a Windows program under Wine sees it, through drive Z:.
+std::string WinePath(const std::string& path) {
+  std::string windows = "Z:" + Absolute(path);
   for (char& c : windows)
     if (c == '/') c = '\\';
   return windows;
@@ -113,7 +119,7 @@ std::vector<std::string> HostCommand(const Options& options, const std::string& 
   const auto local = [wine](const std::string& path) { return wine ? WinePath(path) : path; };
   std::vector<std::string> command;
   if (wine)
-    command = {paths.at("--wine-runner"), "--prefix", paths.at("--wine-prefix"), "--port",
+    command = {paths.at("--wine-runner"), "--prefix", Absolute(paths.at("--wine-prefix")), "--port",
                "COM1=" + device};
   command.insert(command.end(),
                  {paths.at("--host"), "run", local(config), "--driver", local(paths.at("--driver")),
