@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main job in one step: two simulated inverters on a pseudo-terminal, polled and commanded
-# by the host program through the driver. Ends by itself, natively in under half a minute.
+# by the host program through the driver. Ends by itself in under half a
+# minute once built.
 #   scripts/demo.sh            native build
 #   scripts/demo.sh --windows  Korvadine.dll, the Windows kernel and host program under Wine,
-#                              COM1 of a Wine prefix mapped to the simulator (slower scans)
+#                              COM1 of a Wine prefix mapped to the simulator
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=0

@@ -1,5 +1,11 @@
 // Serial lines through the communications API: the block's speed and character frame, no flow
 // control; reads wait through the comm time-outs, set afresh for the time left.
+//
+// A read waits for one byte with a total time-out only (the time left), which ends as soon as a
+// byte is in, then takes what else has arrived with an interval time-out of MAXDWORD and no total
+// time-out, which does not wait. The single-read form (interval and multiplier MAXDWORD, a total
+// constant) is documented to return at the first byte too, but Wine waits out its whole constant
+// for a full buffer, so every reply would take its time-out.
 #include "platform/SerialLine.h"
 
 #include <windows.h>
@@ -66,6 +72,18 @@ void ApplySettings(HANDLE handle, const SerialSettings& settings) {
   mode.fAbortOnError = FALSE;
   if (!SetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   SetupComm(handle, 4096, 4096);
+}
+
+// One ReadFile with the given read time-outs; answers the bytes read.
+DWORD ReadWithTimeouts(HANDLE handle, const std::string& port, char* buffer, DWORD size,
+                       DWORD interval, DWORD total) {
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadIntervalTimeout = interval;
+  timeouts.ReadTotalTimeoutConstant = total;
+  if (!SetCommTimeouts(handle, &timeouts)) LineFailure(port, "cannot receive");
+  DWORD got = 0;
+  if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
+  return got;
 }
 
 }  // namespace
@@ -139,16 +157,10 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
-    // Answers as soon as a byte is there, or with none once the time left has passed.
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = static_cast<DWORD>(left);
-    if (!SetCommTimeouts(native_->handle, &timeouts)) LineFailure(port_, "cannot receive");
     char buffer[256];
-    DWORD got = 0;
-    if (!ReadFile(native_->handle, buffer, sizeof buffer, &got, nullptr))
-      LineFailure(port_, "cannot receive");
+    DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1, 0, static_cast<DWORD>(left));
+    if (got)
+      got += ReadWithTimeouts(native_->handle, port_, buffer + 1, sizeof buffer - 1, MAXDWORD, 0);
     pending.append(buffer, got);
   }
 }

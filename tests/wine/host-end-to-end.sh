@@ -2,7 +2,8 @@
 # The Windows build end to end: inverter-host.exe, Korvadine.dll and the Windows kernel under
 # Wine poll the native inverter simulator through COM1 of a Wine prefix of their own, mapped to
 # the simulator's pseudo-terminal. A short scripted poll: the values read, a set frequency and a
-# run command acknowledged and seen by the simulator, the driver freed.
+# run command acknowledged and seen by the simulator, one reply cut short and one missing (both
+# waited out to the time-out, counted and retried), the driver freed.
 #   host-end-to-end.sh --prefix DIR --simulator PATH --program EXE --driver DLL
 #                      --host-libs DIR --config FILE.toml
 # Exits 77 (skipped) when the native simulator has not been built.
@@ -49,7 +50,7 @@ winpath() { local path; path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); ec
 "$here/run-under-wine.sh" --prefix "$prefix" --init
 
 mkfifo "$work/control"
-"$simulator" <"$work/control" >"$work/sim.out" 2>&1 &
+"$simulator" --fault 1:short*1 --fault 2:no-reply*1 <"$work/control" >"$work/sim.out" 2>&1 &
 sim_pid=$!
 exec 3>"$work/control"
 for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
@@ -87,8 +88,10 @@ expect '^  inv1\.set +FRE_SET1:0 .*wrote 30\.00 Hz' host.out "the set frequency 
 expect '^  inv1\.power +POWER1:0 .*wrote 2 ' host.out "the run command not acknowledged"
 expect '^scan 4  inv1\.freq [1-9][0-9]*\.[0-9]+ Hz  inv1\.link 1 up  inv2\.link 1 up' host.out \
   "inverter 1 does not ramp up"
-expect 'entry 2, station 2, .*requests [1-9][0-9]*, good [1-9][0-9]*, time-outs 0' host.out \
-  "inverter 2's counters"
+expect 'entry 1, station 1, .*time-outs 0, cut short 1, .*retries 1\b' host.out \
+  "inverter 1's reply cut short not counted and retried"
+expect 'entry 2, station 2, .*good [1-9][0-9]*, time-outs 1, cut short 0, .*retries 1\b' host.out \
+  "inverter 2's missing reply not counted and retried"
 expect 'driver freed' host.out "the driver was not freed"
 expect '^station 1 mode 0 run fwd set 3000 ' sim.out "the simulator did not take the writes"
-echo "host-end-to-end.sh: values read, writes acknowledged, driver freed under Wine"
+echo "host-end-to-end.sh: values read, writes acknowledged, faulty replies retried, driver freed under Wine"

@@ -2,8 +2,10 @@
 // poller, both on the inverter simulator's pseudo-terminal.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -31,11 +33,19 @@ constexpr const char* kUsage =
     "  --reads N     reads of the one item (default 100)\n"
     "  --scans N     full scans of the two inverters (default 10)\n"
     "  --sleep MS    the fixed-sleep poller's sleep (default 50)\n"
+    "  --wine-prefix DIR --wine-runner PATH\n"
+    "                runs a Windows host program (inverter-host.exe) under Wine through the\n"
+    "                runner (tests/wine/run-under-wine.sh), COM1 of the prefix DIR mapped to\n"
+    "                the simulator's pseudo-terminal\n"
     "\n"
     "Example:\n"
     "  line-bench --simulator build/native/tools/inverter-sim/inverter-sim \\\n"
     "    --host build/native/tools/inverter-host/inverter-host \\\n"
-    "    --driver build/native/libKorvadine.so --host-libs build/native/hostlibs\n";
+    "    --driver build/native/libKorvadine.so --host-libs build/native/hostlibs\n"
+    "  line-bench --simulator build/native/tools/inverter-sim/inverter-sim \\\n"
+    "    --host build/windows/tools/inverter-host/inverter-host.exe \\\n"
+    "    --driver build/windows/Korvadine.dll --host-libs build/windows/hostlibs \\\n"
+    "    --wine-prefix build/windows/wineprefix-bench --wine-runner tests/wine/run-under-wine.sh\n";
 
 struct Options {
   std::map<std::string, std::string> paths;
@@ -62,7 +72,8 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (i + 1 >= argc) throw std::invalid_argument(name + ": needs a value");
     const std::string value = argv[++i];
-    if (name == "--simulator" || name == "--host" || name == "--driver" || name == "--host-libs") {
+    if (name == "--simulator" || name == "--host" || name == "--driver" || name == "--host-libs" ||
+        name == "--wine-prefix" || name == "--wine-runner") {
       options.paths[name] = value;
     } else if (name == "--reads" || name == "--scans" || name == "--sleep") {
       const int number = std::atoi(value.c_str());
@@ -77,7 +88,46 @@ Options ParseOptions(int argc, char** argv) {
   for (const char* needed : {"--simulator", "--host", "--driver", "--host-libs"})
     if (!options.paths.count(needed))
       throw std::invalid_argument(std::string(needed) + ": missing (try --help)");
+  if (options.paths.count("--wine-prefix") != options.paths.count("--wine-runner"))
+    throw std::invalid_argument("--wine-prefix and --wine-runner go together (try --help)");
   return options;
+}
+
+// An existing path made absolute.
+std::string Absolute(const std::string& path) {
+  char* absolute = realpath(path.c_str(), nullptr);
+  if (!absolute) throw std::runtime_error(path + ": " + std::strerror(errno));
+  const std::string result = absolute;
+  std::free(absolute);
+  return result;
+}
+
+// A Unix path as a Windows program under Wine sees it, through drive Z:.
+std::string WinePath(const std::string& path) {
+  std::string windows = "Z:" + Absolute(path);
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return windows;
+}
+
+// The host program's command line for a run of `scans` scans of `config`.
+std::vector<std::string> HostCommand(const Options& options, const std::string& config,
+                                     const std::string& work, const std::string& device,
+                                     int scans) {
+  const auto& paths = options.paths;
+  const bool wine = paths.count("--wine-prefix") > 0;
+  const auto local = [wine](const std::string& path) { return wine ? WinePath(path) : path; };
+  std::vector<std::string> command;
+  if (wine)
+    command = {paths.at("--wine-runner"), "--prefix", Absolute(paths.at("--wine-prefix")), "--port",
+               "COM1=" + device};
+  command.insert(command.end(),
+                 {paths.at("--host"), "run", local(config), "--driver", local(paths.at("--driver")),
+                  "--host-libs", local(paths.at("--host-libs")), "--log-dir", local(work),
+                  "--no-input", "--scans", std::to_string(scans), "--every", "0"});
+  // Under Wine, COM1 of the prefix is the simulator's line already.
+  if (!wine) command.insert(command.end(), {"--port", "COM1=" + device});
+  return command;
 }
 
 class Bench {
@@ -123,16 +173,14 @@ Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& r
   const std::string config = work_ + "/bench.toml";
   std::ofstream(config) << which.config;
   const long from = FileSize(log_);
-  Child host({options_.paths.at("--host"), "run", config, "--driver", options_.paths.at("--driver"),
-              "--host-libs", options_.paths.at("--host-libs"), "--port", "COM1=" + device_,
-              "--log-dir", work_, "--no-input", "--scans", std::to_string(scans), "--every", "0",
-              "--watch", which.watch},
-             work_ + "/host.err");
+  std::vector<std::string> command = HostCommand(options_, config, work_, device_, scans);
+  command.insert(command.end(), {"--watch", which.watch});
+  Child host(command, work_ + "/host.err");
   host.CloseInput();
   std::vector<Clock::time_point> scanEnds;
   while (std::optional<std::string> line = host.ReadLine(milliseconds(60000)))
     if (line->rfind("scan ", 0) == 0) scanEnds.push_back(Clock::now());
-  const int status = host.Wait(milliseconds(10000));
+  const int status = host.Wait(milliseconds(30000));
   if (status != 0 || static_cast<int>(scanEnds.size()) != scans)
     throw std::runtime_error(options_.paths.at("--host") + ": ended with " +
                              std::to_string(status) + " after " + std::to_string(scanEnds.size()) +
