@@ -26,22 +26,11 @@ if [ $windows -eq 1 ]; then
 fi
 
 native=build/native
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# shellcheck source=scripts/lib-simulator.sh
+. scripts/lib-simulator.sh
+sim_scratch
 # The simulator takes its control commands (fault injection) from a FIFO.
-mkfifo "$work/control"
-$native/tools/inverter-sim/inverter-sim <"$work/control" >"$work/sim.out" 2>&1 &
-sim_pid=$!
-exec 3>"$work/control"
-for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-pty=$(head -n1 "$work/sim.out")
+sim_start $native/tools/inverter-sim/inverter-sim "$work"
 echo "== simulator: stations 1 and 2 on $pty"
 
 say() { echo "$*" >&2; }
@@ -85,13 +74,13 @@ else
   root=$(pwd)
   windows_build=$root/build/windows
   prefix=$windows_build/wineprefix-demo
-  z() { local path=$1; echo "Z:${path//\//\\}"; }
   tests/wine/run-under-wine.sh --prefix "$prefix" --init
   echo "== under Wine: inverter-host.exe run $config, COM1 of the prefix on $pty"
   operator | (cd "$work" && "$root/tests/wine/run-under-wine.sh" --prefix "$prefix" \
     --port "COM1=$pty" \
-    "$windows_build/tools/inverter-host/inverter-host.exe" run "$(z "$root/$config")" \
-    --driver "$(z "$windows_build/Korvadine.dll")" --host-libs "$(z "$windows_build/hostlibs")" \
+    "$windows_build/tools/inverter-host/inverter-host.exe" run "$(wine_path "$root/$config")" \
+    --driver "$(wine_path "$windows_build/Korvadine.dll")" \
+    --host-libs "$(wine_path "$windows_build/hostlibs")" \
     --log-dir . --every 0 --watch $watch) | tee "$work/host.out"
 fi
 echo quit >&3

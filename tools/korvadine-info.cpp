@@ -12,10 +12,10 @@
 #include "base/CountedText.h"
 #include "base/Define.h"
 #include "platform/CodePage.h"
+#include "tools/common/TagTemplates.h"
 
 namespace {
 
-using GetTagAddrListFunc = void (*)(int32_t, int32_t*, void*);
 using FullPDBFunc = void (*)(void*);
 using GetPDBLenFunc = int32_t (*)();
 
@@ -24,29 +24,13 @@ std::string Gbk(const std::string& text) {
   return kv::AnsiToUtf8(text).value_or(text);
 }
 
-const char* AccessName(uint8_t access) {
-  switch (access) {
-    case 0:
-      return "read";
-    case 1:
-      return "write";
-    case 2:
-      return "read/write";
-    default:
-      return "?";
-  }
-}
-
-void PrintTemplates(GetTagAddrListFunc getTagAddrList) {
-  int32_t count = 0;
-  getTagAddrList(0, &count, nullptr);
-  std::vector<kv::TTagTemplate> templates(static_cast<size_t>(count));
-  getTagAddrList(0, &count, templates.data());
-  std::printf("Tag templates (%d):\n", count);
-  for (const kv::TTagTemplate& t : templates)
-    std::printf("  %-12s %-10s kind %u  range %g..%g  %s\n", kv::ReadCounted(t.Name).c_str(),
-                AccessName(t.Access), t.DataKind, t.MinValue, t.MaxValue,
-                Gbk(kv::ReadCounted(t.Description)).c_str());
+void PrintTemplates(kvtools::GetTagAddrListFunc getTagAddrList) {
+  const std::vector<kvtools::TagTemplate> templates = kvtools::ReadTagTemplates(getTagAddrList);
+  std::printf("Tag templates (%zu):\n", templates.size());
+  for (const kvtools::TagTemplate& t : templates)
+    std::printf("  %-12s %-10s kind %u  range %g..%g  %s\n", t.name.c_str(),
+                kvtools::AccessName(t.access), t.dataKind, t.minValue, t.maxValue,
+                Gbk(t.description).c_str());
 }
 
 void PrintBlock(FullPDBFunc fullPdb, GetPDBLenFunc getPdbLen) {
@@ -94,7 +78,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
     return 1;
   }
-  PrintTemplates(Entry<GetTagAddrListFunc>(library, "GetTagAddrList"));
+  PrintTemplates(Entry<kvtools::GetTagAddrListFunc>(library, "GetTagAddrList"));
   PrintBlock(Entry<FullPDBFunc>(library, "FullPDB"), Entry<GetPDBLenFunc>(library, "GetPDBLen"));
   dlclose(library);
   return 0;

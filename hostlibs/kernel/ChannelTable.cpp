@@ -169,45 +169,42 @@ std::deque<QueuedWrite>::iterator ChannelTable::Entry(int64_t id) {
                       [&](const QueuedWrite& w) { return w.id == id; });
 }
 
+KvTagRecord* ChannelTable::PendingRecord(const QueuedWrite& write, bool dequeue) {
+  const auto entry = Entry(write.id);
+  if (entry == queue_.end() || entry->version != write.version) return nullptr;
+  if (dequeue) queue_.erase(entry);
+  return &records_.at(static_cast<size_t>(write.tag));
+}
+
+void ChannelTable::Settle(KvTagRecord& record, int32_t state, const std::string& message,
+                          int64_t when) {
+  record.writeState = state;
+  SetText(record.writeMessage, sizeof record.writeMessage, message);
+  record.writeTime = when;
+}
+
 void ChannelTable::WriteDone(const QueuedWrite& write, int64_t when) {
   std::lock_guard<std::mutex> hold(lock_);
-  const auto entry = Entry(write.id);
-  if (entry == queue_.end() || entry->version != write.version) return;
-  queue_.erase(entry);
-  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
-  record.writeState = KV_WRITE_DONE;
-  record.writeMessage[0] = '\0';
-  record.writeTime = when;
+  if (KvTagRecord* record = PendingRecord(write, true)) Settle(*record, KV_WRITE_DONE, "", when);
 }
 
 void ChannelTable::WriteFailed(const QueuedWrite& write, const std::string& reason, int64_t when) {
   std::lock_guard<std::mutex> hold(lock_);
-  const auto entry = Entry(write.id);
-  if (entry == queue_.end() || entry->version != write.version) return;
-  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
-  record.writeState = KV_WRITE_FAILED;
-  SetText(record.writeMessage, sizeof record.writeMessage, reason);
-  record.writeTime = when;
+  if (KvTagRecord* record = PendingRecord(write, false))
+    Settle(*record, KV_WRITE_FAILED, reason, when);
 }
 
 void ChannelTable::WriteRejected(const QueuedWrite& write, const std::string& reason,
                                  int64_t when) {
   std::lock_guard<std::mutex> hold(lock_);
-  const auto entry = Entry(write.id);
-  if (entry == queue_.end() || entry->version != write.version) return;
-  queue_.erase(entry);
-  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
-  record.writeState = KV_WRITE_FAILED;
-  SetText(record.writeMessage, sizeof record.writeMessage, reason);
-  record.writeTime = when;
+  if (KvTagRecord* record = PendingRecord(write, true))
+    Settle(*record, KV_WRITE_FAILED, reason, when);
 }
 
 void ChannelTable::WriteWaiting(const QueuedWrite& write, const std::string& reason) {
   std::lock_guard<std::mutex> hold(lock_);
-  const auto entry = Entry(write.id);
-  if (entry == queue_.end() || entry->version != write.version) return;
-  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
-  SetText(record.writeMessage, sizeof record.writeMessage, reason);
+  if (KvTagRecord* record = PendingRecord(write, false))
+    SetText(record->writeMessage, sizeof record->writeMessage, reason);
 }
 
 std::vector<std::string> ChannelTable::TakeDropped() {

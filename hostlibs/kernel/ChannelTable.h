@@ -70,6 +70,11 @@ class ChannelTable {
   std::string Refusal(int32_t tag) const;
   void Enqueue(int32_t tag, const WriteValue& value, int64_t when);
   std::deque<QueuedWrite>::iterator Entry(int64_t id);
+  // The record of `write` while the queue holds that write unchanged, else null; the entry
+  // leaves the queue when `dequeue`. Called with the lock held.
+  KvTagRecord* PendingRecord(const QueuedWrite& write, bool dequeue);
+  // A write's outcome in its tag's record.
+  static void Settle(KvTagRecord& record, int32_t state, const std::string& message, int64_t when);
   static void SetText(char* field, size_t size, const std::string& text);
 
   const int32_t channel_;

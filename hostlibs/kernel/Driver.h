@@ -11,6 +11,7 @@
 #include "hostlibs/kernel/ChannelConfig.h"
 #include "hostlibs/kernel/ChannelTable.h"
 #include "hostlibs/kernel/DeviceState.h"
+#include "hostlibs/kernel/DriverObject.h"
 #include "hostlibs/kernel/HostCommand.h"
 #include "hostlibs/kernel/HostObjects.h"
 #include "hostlibs/kernel/LogFile.h"
@@ -29,22 +30,18 @@ struct TagSlot {
   bool valid = false;
 };
 
-class Driver final : public RefCounted<IDriver, &kIDriverId> {
+class Driver final : public DriverObject {
  public:
   explicit Driver(IDrEvent* sink);
   ~Driver() override;
 
   int32_t KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) override;
   int32_t KV_CALL IniDriverEx(int32_t arg) override;
-  void KV_CALL Reserved5() override {}
   int32_t KV_CALL OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) override;
   int32_t KV_CALL OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) override;
   int32_t KV_CALL FreeDriver() override;
   int32_t KV_CALL GetDeviceStatus(Bstr* text) override;
   int32_t KV_CALL WriteLog(int32_t kind, Bstr* text) override;
-  void KV_CALL Reserved11() override {}
-  void KV_CALL Reserved12() override {}
-  void KV_CALL Reserved13() override {}
 
  private:
   // Set-up (DriverSetup.cpp); each throws kv::Error with the message for the host.

@@ -5,6 +5,7 @@
 
 #include "hostlibs/kernel/Clock.h"
 #include "hostlibs/kernel/Driver.h"
+#include "hostlibs/kernel/FailureText.h"
 #include "hostlibs/kernel/SinkCalls.h"
 
 namespace kv::kernel {
@@ -12,14 +13,6 @@ namespace {
 
 bool Answered(Result result) {
   return result == Result::kGood || result == Result::kRefused;
-}
-
-std::string Reason(const Outcome& outcome) {
-  std::string reason = ResultText(outcome.result);
-  if (outcome.result == Result::kRefused && outcome.last.nakCode)
-    reason = std::string("refused (NAK ") + outcome.last.nakCode + ")";
-  if (outcome.result == Result::kLineError) reason += ": " + outcome.last.error;
-  return reason;
 }
 
 }  // namespace
@@ -53,7 +46,7 @@ std::string Driver::Scan(bool& allGood) {
       continue;
     }
     MarkTags(command, KV_QUALITY_BAD);
-    failures.push_back(Describe(command) + ": " + Reason(outcome));
+    failures.push_back(Describe(command) + ": " + FailureReason(outcome));
     if (outcome.result == Result::kTimeout && skipSilent_) device->skipThisScan = true;
   }
   lineUp_ = line_ && (sent == 0 || answered > 0);
@@ -71,8 +64,7 @@ std::string Driver::Scan(bool& allGood) {
   std::string text = "scan " + std::to_string(scans_) + ": " + std::to_string(sent) +
                      " requests, " + std::to_string(good) + " good";
   if (!linePolled_) text += "; the line is not polled";
-  for (size_t i = 0; i < failures.size(); ++i) text += (i ? "; " : "; failed: ") + failures[i];
-  return text;
+  return WithFailures(text, failures);
 }
 
 // Runs one command, counting and logging every attempt for its device.

@@ -1,20 +1,10 @@
 // OnDataWrite: the queued writes through their write commands, acknowledged or reported.
 #include "hostlibs/kernel/Clock.h"
 #include "hostlibs/kernel/Driver.h"
+#include "hostlibs/kernel/FailureText.h"
 #include "hostlibs/kernel/SinkCalls.h"
 
 namespace kv::kernel {
-namespace {
-
-std::string Reason(const Outcome& outcome) {
-  std::string reason = ResultText(outcome.result);
-  if (outcome.result == Result::kRefused && outcome.last.nakCode)
-    reason = std::string("refused (NAK ") + outcome.last.nakCode + ")";
-  if (outcome.result == Result::kLineError) reason += ": " + outcome.last.error;
-  return reason;
-}
-
-}  // namespace
 
 std::string Driver::WritePass(bool& allGood) {
   std::vector<std::string> failures;
@@ -41,8 +31,7 @@ std::string Driver::WritePass(bool& allGood) {
   allGood = failures.empty();
   std::string text =
       std::to_string(sent) + " writes sent, " + std::to_string(done) + " acknowledged";
-  for (size_t i = 0; i < failures.size(); ++i) text += (i ? "; " : "; failed: ") + failures[i];
-  return text;
+  return WithFailures(text, failures);
 }
 
 // One write through a write command set up by the driver for the tag's new value.
@@ -72,7 +61,7 @@ bool Driver::WriteOne(const QueuedWrite& write, std::vector<std::string>& failur
     return true;
   }
   tag.RestoreGood();
-  const std::string reason = Reason(outcome);
+  const std::string reason = FailureReason(outcome);
   table_->WriteFailed(write, reason, NowMs());
   failures.push_back(named + ": " + reason + "; kept for the next write pass");
   return false;

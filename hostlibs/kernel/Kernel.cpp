@@ -19,25 +19,14 @@ Kernel::~Kernel() {
   RecordCall({kCallKernelDeleted, 0, 0, 0, 0, nullptr, -1});
 }
 
-HResult KV_CALL Kernel::QueryInterface(const Guid& iid, void** object) {
-  if (!object) return kNoInterface;
-  const bool known = iid == kIKernelId || iid == kIUnknownId;
-  *object = known ? this : nullptr;
-  if (!known) return kNoInterface;
-  AddRef();
-  return 0;
-}
-
 int32_t KV_CALL Kernel::AddRef() {
   ++Control().record.kernelAddRefs;
-  return ++refs_;
+  return RefCounted::AddRef();
 }
 
 int32_t KV_CALL Kernel::Release() {
   ++Control().record.kernelReleases;
-  const int32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
+  return RefCounted::Release();
 }
 
 int32_t KV_CALL Kernel::CreateDriver(IDrEvent* event, IDriver** driver) {

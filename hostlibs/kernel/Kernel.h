@@ -1,24 +1,21 @@
 // The kernel's entry object: one driver object per CreateDriver, working or scripted.
 #pragma once
 
-#include <atomic>
-
 #include "host/Kernel.h"
+#include "hostlibs/kernel/RefCounted.h"
 
 namespace kv::kernel {
 
-class Kernel final : public IKernel {
+class Kernel final : public RefCounted<IKernel, &kIKernelId> {
  public:
   Kernel();
-  ~Kernel();
+  ~Kernel() override;
 
-  HResult KV_CALL QueryInterface(const Guid& iid, void** object) override;
+  // Counted in the record, then as every kernel object counts.
   int32_t KV_CALL AddRef() override;
   int32_t KV_CALL Release() override;
-  int32_t KV_CALL CreateDriver(IDrEvent* event, IDriver** driver) override;
 
- private:
-  std::atomic<int32_t> refs_{1};
+  int32_t KV_CALL CreateDriver(IDrEvent* event, IDriver** driver) override;
 };
 
 }  // namespace kv::kernel

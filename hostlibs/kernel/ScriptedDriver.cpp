@@ -21,25 +21,14 @@ ScriptedDriver::~ScriptedDriver() {
   if (event_) event_->Release();
 }
 
-HResult KV_CALL ScriptedDriver::QueryInterface(const Guid& iid, void** object) {
-  if (!object) return kNoInterface;
-  const bool known = iid == kIDriverId || iid == kIUnknownId;
-  *object = known ? this : nullptr;
-  if (!known) return kNoInterface;
-  AddRef();
-  return 0;
-}
-
 int32_t KV_CALL ScriptedDriver::AddRef() {
   ++Control().record.driverAddRefs;
-  return ++refs_;
+  return DriverObject::AddRef();
 }
 
 int32_t KV_CALL ScriptedDriver::Release() {
   ++Control().record.driverReleases;
-  const int32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
+  return DriverObject::Release();
 }
 
 int32_t KV_CALL ScriptedDriver::IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) {

@@ -2,32 +2,28 @@
 // says and records every call.
 #pragma once
 
-#include <atomic>
-
 #include "host/Kernel.h"
+#include "hostlibs/kernel/DriverObject.h"
 #include "hostlibs/kernel/KernelScript.h"
 
 namespace kv::standin {
 
-class ScriptedDriver final : public IDriver {
+class ScriptedDriver final : public kernel::DriverObject {
  public:
   explicit ScriptedDriver(IDrEvent* event);
-  ~ScriptedDriver();
+  ~ScriptedDriver() override;
 
-  HResult KV_CALL QueryInterface(const Guid& iid, void** object) override;
+  // Counted in the record, then as every driver object counts.
   int32_t KV_CALL AddRef() override;
   int32_t KV_CALL Release() override;
+
   int32_t KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) override;
   int32_t KV_CALL IniDriverEx(int32_t arg) override;
-  void KV_CALL Reserved5() override {}
   int32_t KV_CALL OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) override;
   int32_t KV_CALL OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) override;
   int32_t KV_CALL FreeDriver() override;
   int32_t KV_CALL GetDeviceStatus(Bstr* text) override;
   int32_t KV_CALL WriteLog(int32_t kind, Bstr* text) override;
-  void KV_CALL Reserved11() override {}
-  void KV_CALL Reserved12() override {}
-  void KV_CALL Reserved13() override {}
 
  private:
   // Records the call and answers the script's status, storing its message into `text`.
@@ -36,7 +32,6 @@ class ScriptedDriver final : public IDriver {
   int32_t SinkInterval();
   void SetMinScanTime(int32_t value);
 
-  std::atomic<int32_t> refs_{1};
   IDrEvent* event_;
   int32_t serial_;
 };

@@ -5,9 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "base/CountedText.h"
 #include "entry/ProcExport.h"
-#include "model/oemDefin.h"
 #include "support/ExportFixture.h"
 #include "support/HostLibraries.h"
 #include "support/Worker.h"
@@ -50,12 +48,6 @@ void ExpectForwardingAnswers(bool kernelLoaded) {
     EXPECT_EQ(c.call(&text), kernelLoaded ? c.withoutDriver : c.withoutManager);
     EXPECT_EQ(text, UntouchedCell());
   }
-}
-
-// An entry whose type name no longer names its type: checking the block clears it.
-void AddStaleEntry(TPDB& block) {
-  UseEntry(block, 9, DeviceTypeE500, "4");
-  WriteCounted(block.Devices[9].TypeName, DeviceTypeNamesAnsi[0]);
 }
 
 using NoBridge = KernelExportTest;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/CountedText.h"
 #include "entry/ProcExport.h"
 #include "model/oemDefin.h"
 #include "support/ExportFixture.h"
@@ -36,11 +35,6 @@ constexpr char kSupportPackMessage[] =
     "\xD7\xB0\xC7\xFD\xB6\xAF"
     "5.0"
     "\xB5\xC4\xD6\xA7\xB3\xC5\xB0\xFC\xA1\xA3";
-
-void AddStaleEntry(TPDB& block) {
-  UseEntry(block, 9, DeviceTypeE500, "4");
-  WriteCounted(block.Devices[9].TypeName, DeviceTypeNamesAnsi[0]);
-}
 
 using RuntimeExports = KernelExportTest;
 

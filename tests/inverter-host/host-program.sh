@@ -17,14 +17,9 @@ while [ $# -gt 1 ]; do
 done
 case_name=${1:?host-program.sh: no case given}
 
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/lib-simulator.sh
+. "$(dirname "$0")/../../scripts/lib-simulator.sh"
+sim_scratch
 cd "$work"
 
 failures=0
@@ -39,14 +34,7 @@ expect() { if grep -Eq -- "$2" "$1"; then pass; else fail "$3"; sed 's/^/    /' 
 
 host() { "$program" "$@" --driver "$driver" --host-libs "$host_libs"; }
 
-start_simulator() {
-  mkfifo control
-  "$simulator" <control >sim.out 2>&1 &
-  sim_pid=$!
-  exec 3>control
-  for _ in $(seq 50); do [ -s sim.out ] && break; sleep 0.1; done
-  pty=$(head -n1 sim.out)
-}
+start_simulator() { sim_start "$simulator" "$work"; }
 
 # A line of one or two inverters at 19200 8E2; the tags follow as TOML array items.
 write_config() {
@@ -181,8 +169,7 @@ case_run() {
   expect out '^  power +POWER1:0 .*wrote 2 ' "the run command acknowledged"
   expect out '^  mode2 +MODE2:0 +0 computer link +good' "inverter 2's mode"
   expect out 'channel 1 \(two.toml\): driver freed' "the driver freed"
-  echo status >&3
-  for _ in $(seq 50); do grep -q '^station 2 ' sim.out && break; sleep 0.1; done
+  sim_status "$work"
   expect sim.out '^station 1 mode 0 run fwd set 3000 ' "the simulator's inverter 1"
   # The same line opened again by a second run.
   host run two.toml --port "COM1=$pty" --no-input --scans 1 --every 1 >again 2>&1 ||

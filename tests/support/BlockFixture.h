@@ -25,4 +25,10 @@ inline void UseEntry(TPDB& block, int index, uint8_t type, const std::string& ad
   WriteCounted(entry.Address, address);
 }
 
+// Entry 9, an E500 whose type name no longer names its type: checking the block clears it.
+inline void AddStaleEntry(TPDB& block) {
+  UseEntry(block, 9, DeviceTypeE500, "4");
+  WriteCounted(block.Devices[9].TypeName, DeviceTypeNamesAnsi[0]);
+}
+
 }  // namespace kv::test

@@ -17,6 +17,12 @@ void Store(Bstr* cell, const WideText& text) {
   if (cell) *cell = BstrFromWide(text);
 }
 
+// The address stored for `level`; -1 for a level never stored.
+int32_t StoredLevel(const std::map<int32_t, int32_t>& levels, int32_t level) {
+  const auto found = levels.find(level);
+  return found == levels.end() ? -1 : found->second;
+}
+
 }  // namespace
 
 FakeTag::FakeTag(const std::string& addressText) : address(AnsiToWide(addressText)) {}
@@ -26,8 +32,7 @@ std::string FakeTag::itemName() const {
 }
 
 int32_t FakeTag::subAddress(int32_t level) const {
-  const auto found = subAddresses.find(level);
-  return found == subAddresses.end() ? -1 : found->second;
+  return StoredLevel(subAddresses, level);
 }
 
 void KV_CALL FakeTag::GetAddress(Bstr* text) {
@@ -48,8 +53,7 @@ void KV_CALL FakeTag::SetDeviceAddress(int32_t level, int32_t v) {
 }
 int32_t KV_CALL FakeTag::GetDeviceAddress(int32_t level) {
   Record("GetDeviceAddress", level);
-  const auto found = deviceAddresses.find(level);
-  return found == deviceAddresses.end() ? -1 : found->second;
+  return StoredLevel(deviceAddresses, level);
 }
 void KV_CALL FakeTag::SetValue(Variant* v) {
   Record("SetValue");
@@ -69,32 +73,25 @@ void KV_CALL FakeTag::GetItemName(Bstr* name) {
   Store(name, itemNameText);
 }
 void KV_CALL FakeTag::SetItemIndex(int32_t index) {
-  Record("SetItemIndex", index);
-  itemIndex = index;
+  Keep("SetItemIndex", itemIndex, index);
 }
 int32_t KV_CALL FakeTag::GetItemIndex() {
-  Record("GetItemIndex");
-  return itemIndex;
+  return Answer("GetItemIndex", itemIndex);
 }
 void KV_CALL FakeTag::SetDeviceIndex(int32_t index) {
-  Record("SetDeviceIndex", index);
-  deviceIndex = index;
+  Keep("SetDeviceIndex", deviceIndex, index);
 }
 int32_t KV_CALL FakeTag::GetDeviceIndex() {
-  Record("GetDeviceIndex");
-  return deviceIndex;
+  return Answer("GetDeviceIndex", deviceIndex);
 }
 void KV_CALL FakeTag::SetDeviceType(int32_t type) {
-  Record("SetDeviceType", type);
-  deviceType = type;
+  Keep("SetDeviceType", deviceType, type);
 }
 int32_t KV_CALL FakeTag::GetDeviceType() {
-  Record("GetDeviceType");
-  return deviceType;
+  return Answer("GetDeviceType", deviceType);
 }
 void KV_CALL FakeTag::SetAccess(int32_t code) {
-  Record("SetAccess", code);
-  access = code;
+  Keep("SetAccess", access, code);
 }
 void KV_CALL FakeTag::GetWriteValue(Variant* v) {
   Record("GetWriteValue");
@@ -106,8 +103,7 @@ void KV_CALL FakeTag::SetStatusTag(Bool16 status) {
   statusTag = status != 0;
 }
 Bool16 KV_CALL FakeTag::IsStatusTag() {
-  Record("IsStatusTag");
-  return statusTag ? kTrue16 : kFalse16;
+  return Answer("IsStatusTag", statusTag ? kTrue16 : kFalse16);
 }
 void KV_CALL FakeTag::SetItemFlag(Bool16 flag) {
   Record("SetItemFlag", flag);
@@ -122,8 +118,7 @@ std::string FakeCommand::request(int32_t index) const {
 }
 
 int32_t KV_CALL FakeCommand::GetTagCount() {
-  Record("GetTagCount");
-  return static_cast<int32_t>(tags.size());
+  return Answer("GetTagCount", static_cast<int32_t>(tags.size()));
 }
 void KV_CALL FakeCommand::AddTag(ITag* tag) {
   Record("AddTag");
@@ -136,16 +131,13 @@ void KV_CALL FakeCommand::GetTag(int32_t index, ITag** tag) {
   if (*tag) (*tag)->AddRef();
 }
 void KV_CALL FakeCommand::SetRequestCount(int32_t count) {
-  Record("SetRequestCount", count);
-  requestCount = count;
+  Keep("SetRequestCount", requestCount, count);
 }
 int32_t KV_CALL FakeCommand::GetRequestCount() {
-  Record("GetRequestCount");
-  return requestCount;
+  return Answer("GetRequestCount", requestCount);
 }
 int32_t KV_CALL FakeCommand::GetRequestIndex() {
-  Record("GetRequestIndex");
-  return requestIndex;
+  return Answer("GetRequestIndex", requestIndex);
 }
 void KV_CALL FakeCommand::SetRequest(int32_t index, Bstr frame) {
   Record("SetRequest", index);
@@ -156,20 +148,16 @@ void KV_CALL FakeCommand::SetValid(Bool16 v) {
   valid = v != 0;
 }
 void KV_CALL FakeCommand::SetTimeout(int32_t milliseconds) {
-  Record("SetTimeout", milliseconds);
-  timeout = milliseconds;
+  Keep("SetTimeout", timeout, milliseconds);
 }
 Bool16 KV_CALL FakeCommand::IsWrite() {
-  Record("IsWrite");
-  return isWrite ? kTrue16 : kFalse16;
+  return Answer("IsWrite", isWrite ? kTrue16 : kFalse16);
 }
 int32_t KV_CALL FakeCommand::GetRangeStart() {
-  Record("GetRangeStart");
-  return rangeStart;
+  return Answer("GetRangeStart", rangeStart);
 }
 int32_t KV_CALL FakeCommand::GetRangeEnd() {
-  Record("GetRangeEnd");
-  return rangeEnd;
+  return Answer("GetRangeEnd", rangeEnd);
 }
 Bool8 KV_CALL FakeCommand::SameRequest(ICommand* other) {
   Record("SameRequest");
@@ -178,16 +166,14 @@ Bool8 KV_CALL FakeCommand::SameRequest(ICommand* other) {
   return fake && fake->request(0) == request(0) ? 1 : 0;
 }
 void KV_CALL FakeCommand::SetRetries(int32_t count) {
-  Record("SetRetries", count);
-  retries = count;
+  Keep("SetRetries", retries, count);
 }
 void KV_CALL FakeCommand::SetStatusCommand(Bool16 status) {
   Record("SetStatusCommand", status);
   statusCommand = status != 0;
 }
 Bool16 KV_CALL FakeCommand::HasRange() {
-  Record("HasRange");
-  return hasRange ? kTrue16 : kFalse16;
+  return Answer("HasRange", hasRange ? kTrue16 : kFalse16);
 }
 
 void KV_CALL FakeCommandList::GetCommand(int32_t index, ICommand** command) {
@@ -197,8 +183,7 @@ void KV_CALL FakeCommandList::GetCommand(int32_t index, ICommand** command) {
   if (*command) (*command)->AddRef();
 }
 int32_t KV_CALL FakeCommandList::GetCommandCount() {
-  Record("GetCommandCount");
-  return static_cast<int32_t>(commands.size());
+  return Answer("GetCommandCount", static_cast<int32_t>(commands.size()));
 }
 
 void KV_CALL FakeComm::SetChannelFlag(Bool16 flag) {

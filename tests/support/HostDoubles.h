@@ -34,6 +34,18 @@ class Counted : public Interface {
   void Record(const char* name, T value) {
     calls.push_back(std::string(name) + " " + std::to_string(value));
   }
+  // A setter's call: recorded with its value, which `field` keeps.
+  template <typename Field, typename T>
+  void Keep(const char* name, Field& field, T value) {
+    Record(name, value);
+    field = value;
+  }
+  // A getter's call: recorded, answering `value`.
+  template <typename T>
+  T Answer(const char* name, T value) {
+    Record(name);
+    return value;
+  }
 };
 
 // The item index of a tag that no check has given an item.

@@ -14,7 +14,7 @@ class ScratchFolder {
   ScratchFolder() {
     std::random_device seed;
     path_ = std::filesystem::temp_directory_path() /
-            ("kv-kernel-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+            ("kv-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
     std::filesystem::create_directories(path_);
   }
   ~ScratchFolder() {

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "platform/OleString.h"
 #include "platform/Registry.h"
+#include "support/ScratchFolder.h"
 
 namespace kv::test {
 
@@ -43,27 +43,20 @@ inline std::string RegText(std::string_view text) {
 class ScratchRegistry {
  public:
   ScratchRegistry() {
-    std::random_device seed;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kv-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(dir_);
     const char* old = std::getenv(kVariable);
     old_ = old ? old : "";
     Use("");
   }
-  ~ScratchRegistry() {
-    Use(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  // The variable is put back before the folder goes.
+  ~ScratchRegistry() { Use(old_); }
   ScratchRegistry(const ScratchRegistry&) = delete;
   ScratchRegistry& operator=(const ScratchRegistry&) = delete;
 
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return folder_.Path(); }
 
   // Writes the registry file and makes it the registry.
   void Write(const std::string& bytes) {
-    const std::filesystem::path file = dir_ / "registry.reg";
+    const std::filesystem::path file = Dir() / "registry.reg";
     WriteFile(file, bytes);
     Use(file.string());
   }
@@ -89,7 +82,7 @@ class ScratchRegistry {
     }
     Write(bytes);
   }
-  void NoRegistryFile() { Use((dir_ / "missing.reg").string()); }
+  void NoRegistryFile() { Use((Dir() / "missing.reg").string()); }
   void NoVariable() { Use(""); }
 
   static void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
@@ -116,7 +109,7 @@ class ScratchRegistry {
     putenv(cell);
   }
 
-  std::filesystem::path dir_;
+  ScratchFolder folder_;
   std::string old_;
 };
 

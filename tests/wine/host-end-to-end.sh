@@ -27,14 +27,9 @@ if [ ! -x "${simulator:-}" ]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/lib-simulator.sh
+. "$here/../../scripts/lib-simulator.sh"
+sim_scratch
 fail() {
   echo "host-end-to-end.sh: $*" >&2
   echo "--- host program output" >&2
@@ -44,17 +39,9 @@ fail() {
   exit 1
 }
 
-# A Wine path of a Unix one, through drive Z:.
-winpath() { local path; path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); echo "Z:${path//\//\\}"; }
-
 "$here/run-under-wine.sh" --prefix "$prefix" --init
 
-mkfifo "$work/control"
-"$simulator" --fault 1:short*1 --fault 2:no-reply*1 <"$work/control" >"$work/sim.out" 2>&1 &
-sim_pid=$!
-exec 3>"$work/control"
-for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-pty=$(head -n1 "$work/sim.out")
+sim_start "$simulator" "$work" --fault 1:short*1 --fault 2:no-reply*1
 [ -c "$pty" ] || fail "the simulator gave no pseudo-terminal"
 
 cat >"$work/input" <<'EOF'
@@ -68,13 +55,13 @@ quit
 EOF
 status=0
 (cd "$work" && "$here/run-under-wine.sh" --prefix "$prefix" --port "COM1=$pty" "$program" run \
-  "$(winpath "$config")" --driver "$(winpath "$driver")" --host-libs "$(winpath "$host_libs")" \
+  "$(wine_path "$config")" --driver "$(wine_path "$driver")" \
+  --host-libs "$(wine_path "$host_libs")" \
   --log-dir . --every 0 --watch inv1.freq,inv1.link,inv2.link) \
   <"$work/input" >"$work/host.out" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the host program ended with $status"
 
-echo status >&3
-for _ in $(seq 50); do grep -q '^station 2 ' "$work/sim.out" && break; sleep 0.1; done
+sim_status "$work"
 echo quit >&3
 
 expect() { grep -Eq -- "$1" "$work/$2" || fail "$3"; }

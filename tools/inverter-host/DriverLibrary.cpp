@@ -1,10 +1,7 @@
 #include "DriverLibrary.h"
 
-#include <cstring>
-
 #include "Display.h"
 #include "Failure.h"
-#include "base/CountedText.h"
 #include "base/Define.h"
 #include "platform/HostMemory.h"
 #include "platform/Library.h"
@@ -50,7 +47,7 @@ DriverLibrary::DriverLibrary(const std::string& path) : path_(path) {
     getDeviceStatus_ = Export<StatusFunc>("GetDeviceStatus");
     detectScanTime_ = Export<ScanTimeFunc>("DetectScanTime");
     freeDriver_ = Export<FreeDriverFunc>("FreeDriver");
-    getTagAddrList_ = Export<GetTagAddrListFunc>("GetTagAddrList");
+    getTagAddrList_ = Export<kvtools::GetTagAddrListFunc>("GetTagAddrList");
     fullPdb_ = Export<FullPDBFunc>("FullPDB");
     getPdbLen_ = Export<GetPDBLenFunc>("GetPDBLen");
     dllEdDev_ = Export<DLLEdDevFunc>("DLLEdDev");
@@ -65,17 +62,8 @@ DriverLibrary::~DriverLibrary() {
 }
 
 std::vector<TagTemplate> DriverLibrary::TagTemplates() const {
-  int32_t count = 0;
-  getTagAddrList_(0, &count, nullptr);
-  if (count <= 0) return {};
-  std::vector<kv::TTagTemplate> records(static_cast<size_t>(count));
-  std::memset(records.data(), 0, records.size() * sizeof(kv::TTagTemplate));
-  getTagAddrList_(0, &count, records.data());
-  std::vector<TagTemplate> templates;
-  for (const kv::TTagTemplate& record : records)
-    templates.push_back({kv::ReadCounted(record.Name),
-                         DisplayAnsi(kv::ReadCounted(record.Description)), record.DataKind,
-                         record.Access, record.MaxValue, record.MinValue});
+  std::vector<TagTemplate> templates = kvtools::ReadTagTemplates(getTagAddrList_);
+  for (TagTemplate& t : templates) t.description = DisplayAnsi(t.description);
   return templates;
 }
 

@@ -6,19 +6,14 @@
 #include <vector>
 
 #include "platform/OleTypes.h"
+#include "tools/common/TagTemplates.h"
 
 namespace kvhost {
 
 using Block = std::vector<uint8_t>;
 
-struct TagTemplate {
-  std::string name;
-  std::string description;  // UTF-8
-  uint8_t dataKind = 0;
-  uint8_t access = 0;  // 0 read, 1 write, 2 read and write
-  double maxValue = 0;
-  double minValue = 0;
-};
+// As the driver offers it, but with the description in UTF-8.
+using TagTemplate = kvtools::TagTemplate;
 
 // The answer of a run-time export: its result and its out-text (code page 936, as given).
 struct DriverAnswer {
@@ -53,7 +48,6 @@ class DriverLibrary {
   using StatusFunc = kv::Bool8(KV_CALL*)(char**);
   using ScanTimeFunc = uint16_t(KV_CALL*)();
   using FreeDriverFunc = kv::Bool8(KV_CALL*)();
-  using GetTagAddrListFunc = void(KV_CALL*)(int32_t, int32_t*, void*);
   using FullPDBFunc = void(KV_CALL*)(void*);
   using GetPDBLenFunc = int32_t(KV_CALL*)();
   using DLLEdDevFunc = int32_t(KV_CALL*)(int32_t, void*);
@@ -70,7 +64,7 @@ class DriverLibrary {
   StatusFunc getDeviceStatus_;
   ScanTimeFunc detectScanTime_;
   FreeDriverFunc freeDriver_;
-  GetTagAddrListFunc getTagAddrList_;
+  kvtools::GetTagAddrListFunc getTagAddrList_;
   FullPDBFunc fullPdb_;
   GetPDBLenFunc getPdbLen_;
   DLLEdDevFunc dllEdDev_;

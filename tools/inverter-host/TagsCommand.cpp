@@ -9,19 +9,6 @@
 namespace kvhost {
 namespace {
 
-const char* AccessName(uint8_t access) {
-  switch (access) {
-    case 0:
-      return "read";
-    case 1:
-      return "write";
-    case 2:
-      return "read/write";
-    default:
-      return "?";
-  }
-}
-
 std::string Range(const TagTemplate& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%g..%g", t.minValue, t.maxValue);
@@ -37,7 +24,7 @@ int TagsCommand(const Args& args) {
   std::printf("Tag templates of %s (%zu):\n", driver.Path().c_str(), templates.size());
   std::printf("  %-12s %-10s %-7s %-10s %s\n", "NAME", "ACCESS", "VALUE", "RANGE", "DESCRIPTION");
   for (const TagTemplate& t : templates)
-    std::printf("  %-12s %-10s %-7s %-10s %s\n", t.name.c_str(), AccessName(t.access),
+    std::printf("  %-12s %-10s %-7s %-10s %s\n", t.name.c_str(), kvtools::AccessName(t.access),
                 t.dataKind == 1 ? "on/off" : "number", Range(t).c_str(), t.description.c_str());
   std::printf(
       "\nAn address is NAME, optionally the inverter's entry and \":\", then the sub-address:\n"
