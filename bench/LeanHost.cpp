@@ -106,4 +106,9 @@ void LeanCommandList::GetCommand(int32_t index, ICommand** command) {
   if (*command) (*command)->AddRef();
 }
 
+LeanTagMgr& TagManager() {
+  static LeanTagMgr manager;
+  return manager;
+}
+
 }  // namespace kv::bench

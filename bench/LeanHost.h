@@ -166,4 +166,8 @@ class LeanTagMgr final : public Lean<ITagMgr> {
   void KV_CALL Reserved5() override {}
 };
 
+// The channel's one tag manager: the sink keeps the first it is given until it is released, so
+// it outlives every measurement.
+LeanTagMgr& TagManager();
+
 }  // namespace kv::bench

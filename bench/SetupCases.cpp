@@ -82,7 +82,7 @@ class Channel {
         continue;
       }
       LeanCommand& command = *commands_[n];
-      if (event_->SetupCommand(&tag, &command, &list_, &manager_) != 0) {
+      if (event_->SetupCommand(&tag, &command, &list_, &TagManager()) != 0) {
         ++refusedReads_;
         continue;
       }
@@ -104,14 +104,12 @@ class Channel {
   int64_t Tags() const { return static_cast<int64_t>(tags_.size()); }
   LeanCommandList& List() { return list_; }
   const LeanCommandList& List() const { return list_; }
-  LeanTagMgr& Manager() { return manager_; }
 
  private:
   IDrEvent* event_;
   std::vector<std::unique_ptr<LeanTag>> tags_;
   std::vector<std::unique_ptr<LeanCommand>> commands_;
   LeanCommandList list_;
-  LeanTagMgr manager_;
   int64_t refusedTags_ = 0;
   int64_t refusedReads_ = 0;
   int64_t expectedRefusals_ = 0;
@@ -147,7 +145,7 @@ class SetupAgainstList final : public Case {
     if (fault_.empty() && !CheckedTag(event_, tag_)) fault_ = "tag refused";
   }
   void Run() override {
-    setup_ = event_->SetupCommand(&tag_, &command_, &channel_.List(), &channel_.Manager());
+    setup_ = event_->SetupCommand(&tag_, &command_, &channel_.List(), &TagManager());
   }
   std::string Fault() const override {
     if (!fault_.empty()) return fault_;

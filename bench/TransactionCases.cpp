@@ -21,7 +21,7 @@ class Transaction : public Case {
 
   // Set-up, reply check and decoding; the flags as the check left them.
   void RunTransaction() {
-    setup_ = event_->SetupCommand(&tag_, &command_, &list_, &manager_);
+    setup_ = event_->SetupCommand(&tag_, &command_, &list_, &TagManager());
     accepted_ = refused_ = kFalse16;
     event_->CheckReply(reply_.Get(), &command_, &accepted_, &refused_, nullptr);
     decoded_ = event_->DecodeReply(reply_.Get(), &command_);
@@ -39,7 +39,6 @@ class Transaction : public Case {
   LeanTag tag_;
   LeanCommand command_;
   LeanCommandList list_;
-  LeanTagMgr manager_;
   ReplyText reply_;
   bool checked_ = false;
   int32_t setup_ = 1;
@@ -75,7 +74,7 @@ class RefusedRead final : public Case {
       : event_(event), tag_(AddressOf("FRE_SET", kEntry, 0)), command_(&tag_) {
     checked_ = CheckedTag(event_, tag_);
   }
-  void Run() override { setup_ = event_->SetupCommand(&tag_, &command_, &list_, &manager_); }
+  void Run() override { setup_ = event_->SetupCommand(&tag_, &command_, &list_, &TagManager()); }
   std::string Fault() const override {
     if (!checked_) return "tag refused";
     return setup_ == 1 ? "" : "read of a write-only item set up";
@@ -86,7 +85,6 @@ class RefusedRead final : public Case {
   LeanTag tag_;
   LeanCommand command_;
   LeanCommandList list_;
-  LeanTagMgr manager_;
   bool checked_ = false;
   int32_t setup_ = 0;
 };
