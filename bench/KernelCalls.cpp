@@ -20,7 +20,11 @@ std::string SumOf(std::string_view bytes) {
 }  // namespace
 
 std::string AddressOf(std::string_view item, int32_t entry, int32_t sub) {
-  return std::string(item) + std::to_string(entry) + ":" + std::to_string(sub);
+  std::string address(item);
+  address += std::to_string(entry);
+  address += ':';
+  address += std::to_string(sub);
+  return address;
 }
 
 ReplyText::ReplyText(std::string_view bytes) {
@@ -35,12 +39,21 @@ ReplyText::~ReplyText() {
 }
 
 std::string ReadReply(int32_t station, std::string_view data) {
-  const std::string checked = HexByte(static_cast<uint32_t>(station)) + std::string(data);
-  return "\x02" + checked + "\x03" + SumOf(checked) + "\r";
+  std::string checked = HexByte(static_cast<uint32_t>(station));
+  checked += data;
+  std::string reply(1, '\x02');
+  reply += checked;
+  reply += '\x03';
+  reply += SumOf(checked);
+  reply += '\r';
+  return reply;
 }
 
 std::string WriteAcknowledgement(int32_t station) {
-  return "\x06" + HexByte(static_cast<uint32_t>(station)) + "\r";
+  std::string reply(1, '\x06');
+  reply += HexByte(static_cast<uint32_t>(station));
+  reply += '\r';
+  return reply;
 }
 
 bool CheckedTag(IDrEvent* event, LeanTag& tag) {

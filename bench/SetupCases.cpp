@@ -1,6 +1,6 @@
 // Command set-up: one new read against lists of kernel commands, and the set-up of a whole
-// channel, where the kernel checks each tag, sets up a read for it and keeps the command when
-// the read was not merged into one it already holds.
+// channel, where the kernel checks each tag, sets up a read for each readable one and keeps the
+// command when the read was not merged into one it already holds.
 #include <memory>
 #include <set>
 #include <string_view>
@@ -13,10 +13,13 @@
 namespace kv::bench {
 namespace {
 
+// The access code the tag check gives an item that can only be written.
+constexpr int32_t kWriteOnly = 1;
+
 struct TagKind {
   std::string_view item;
   int32_t subAddresses;  // values the address level takes, 0 upwards
-  bool readable;
+  bool readable;         // write-only items get a tag check only
 };
 
 // Tag n has kind n % kinds, entry (n / kinds) % entries, and its level counts up once all
@@ -62,7 +65,7 @@ class Channel {
       if (kind.readable)
         reads.emplace(entry, n % kinds);
       else
-        ++expectedRefusals_;
+        ++expectedWriteOnly_;
     }
     expectedCommands_ = reads.size();
   }
@@ -71,7 +74,7 @@ class Channel {
     for (auto& tag : tags_) tag->Reset();
     for (auto& command : commands_) command->Reset();
     list_.commands.clear();
-    refusedTags_ = refusedReads_ = 0;
+    refusedTags_ = refusedReads_ = writeOnly_ = 0;
   }
 
   void SetUp() {
@@ -79,6 +82,10 @@ class Channel {
       LeanTag& tag = *tags_[n];
       if (!CheckedTag(event_, tag)) {
         ++refusedTags_;
+        continue;
+      }
+      if (tag.access == kWriteOnly) {
+        ++writeOnly_;
         continue;
       }
       LeanCommand& command = *commands_[n];
@@ -92,9 +99,10 @@ class Channel {
 
   std::string Fault() const {
     if (refusedTags_ != 0) return std::to_string(refusedTags_) + " tags refused";
-    if (refusedReads_ != expectedRefusals_)
-      return std::to_string(refusedReads_) + " reads refused, " +
-             std::to_string(expectedRefusals_) + " expected";
+    if (refusedReads_ != 0) return std::to_string(refusedReads_) + " reads refused";
+    if (writeOnly_ != expectedWriteOnly_)
+      return std::to_string(writeOnly_) + " write-only tags, " +
+             std::to_string(expectedWriteOnly_) + " expected";
     if (list_.commands.size() != expectedCommands_)
       return std::to_string(list_.commands.size()) + " commands kept, " +
              std::to_string(expectedCommands_) + " expected";
@@ -112,7 +120,8 @@ class Channel {
   LeanCommandList list_;
   int64_t refusedTags_ = 0;
   int64_t refusedReads_ = 0;
-  int64_t expectedRefusals_ = 0;
+  int64_t writeOnly_ = 0;
+  int64_t expectedWriteOnly_ = 0;
   size_t expectedCommands_ = 0;
 };
 

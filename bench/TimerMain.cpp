@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kProgram = "kv-bench-timer";
 
 constexpr const char* kHelp =
-    "usage: kv-bench-timer run [--once] [--filter TEXT] [--repetitions N] [--min-time SECONDS]\n"
+    "usage: kv-bench-timer run [--once] [--filter TEXT | --case NAME] [--repetitions N]\n"
+    "                          [--min-time SECONDS]\n"
     "       kv-bench-timer list\n"
     "\n"
     "Loads Korvadine and the stand-in kernel through the library search path and times the\n"
@@ -28,6 +29,7 @@ constexpr const char* kHelp =
     "\n"
     "  --once           one operation per case, no timing worth reading (keeps it building)\n"
     "  --filter TEXT    only cases whose name contains TEXT\n"
+    "  --case NAME      only the case of that name\n"
     "  --repetitions N  repetitions per case, median reported (default 5)\n"
     "  --min-time S     least time of one repetition in seconds (default 0.2)\n"
     "\n"
@@ -39,6 +41,7 @@ constexpr const char* kHelp =
 struct Options {
   bool once = false;
   std::string filter;
+  std::string only;
   int repetitions = 5;
   double minTime = 0.2;
 };
@@ -104,6 +107,7 @@ int Run(const Options& options) {
   int faults = 0;
   for (const CaseEntry& entry : AllCases()) {
     if (entry.name.find(options.filter) == std::string::npos) continue;
+    if (!options.only.empty() && entry.name != options.only) continue;
     const std::unique_ptr<Case> c = entry.make(driver.Event());
     c->Reset();
     c->Run();
@@ -128,6 +132,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.once = true;
     } else if (arg == "--filter" && hasValue) {
       options.filter = argv[++i];
+    } else if (arg == "--case" && hasValue) {
+      options.only = argv[++i];
     } else if (arg == "--repetitions" && hasValue) {
       options.repetitions = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--min-time" && hasValue) {

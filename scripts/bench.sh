@@ -67,7 +67,7 @@ cmd_callgrind() {
   run_timer_native list | grep -e "${1:-}" | while read -r name; do
     LD_LIBRARY_PATH=$(native_path) valgrind --tool=callgrind --collect-atstart=no \
       --toggle-collect='kv::bench::*::Run()' --callgrind-out-file="$out/cg" \
-      "$native_dir/bench/kv-bench-timer" run --once --filter "$name" >/dev/null 2>"$out/log" ||
+      "$native_dir/bench/kv-bench-timer" run --once --case "$name" >/dev/null 2>"$out/log" ||
       { cat "$out/log" >&2; exit 1; }
     local total
     total=$(grep -m1 '^summary:' "$out/cg" | awk '{print $2}')
