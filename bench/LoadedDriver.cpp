@@ -3,11 +3,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "base/CountedText.h"
+#include "base/Define.h"
 #include "hostlibs/kernel/KernelScript.h"
-#include "model/CountedText.h"
-#include "model/Define.h"
-#include "model/oemDefin.h"
 #include "platform/Library.h"
 
 namespace kv::bench {
@@ -36,6 +36,11 @@ Fn Entry(void* library, const char* name) {
   return entry;
 }
 
+// The first device type, as the driver's block names it in code page 936 ("三菱A500系列").
+constexpr std::string_view kA500 =
+    "\xC8\xFD\xC1\xE2"
+    "A500\xCF\xB5\xC1\xD0";
+
 // The driver's defaults, with every device entry in use.
 std::unique_ptr<TPDB> BlockOfInverters(void* driver) {
   if (Entry<GetPdbLenFn>(driver, "GetPDBLen")() != static_cast<int32_t>(sizeof(TPDB)))
@@ -45,7 +50,7 @@ std::unique_ptr<TPDB> BlockOfInverters(void* driver) {
   for (int32_t n = 0; n < kInverters; ++n) {
     TDeviceEntry& entry = block->Devices[n];
     entry.TypeIndex = 1;
-    WriteCounted(entry.TypeName, DeviceTypeNamesAnsi[0]);
+    WriteCounted(entry.TypeName, kA500);
     WriteCounted(entry.Address, std::to_string(n));
   }
   return block;

@@ -34,7 +34,7 @@ constexpr const char* kHelp =
     "  --min-time S     least time of one repetition in seconds (default 0.2)\n"
     "\n"
     "examples:\n"
-    "  LD_LIBRARY_PATH=build/release/standin:build/release kv-bench-timer run\n"
+    "  LD_LIBRARY_PATH=build/release/hostlibs:build/release kv-bench-timer run\n"
     "  kv-bench-timer run --filter ChannelSetup/distinct --repetitions 9\n"
     "  kv-bench-timer list\n";
 

@@ -25,7 +25,7 @@ TEXT
 jobs=${KV_BENCH_JOBS:-6}
 native_dir=build/release
 windows_dir=build/windows-release
-targets=(Korvadine kv_standin_kernel kv-bench-timer)
+targets=(Korvadine kv_hostlib_kernel kv-bench-timer)
 
 build_native() {
   echo "== Release build in $native_dir" >&2
@@ -41,12 +41,12 @@ build_windows() {
   tests/wine/run-under-wine.sh --prefix "$PWD/$windows_dir/wineprefix" --init
 }
 
-native_path() { echo "$PWD/$native_dir/standin:$PWD/$native_dir"; }
+native_path() { echo "$PWD/$native_dir/hostlibs:$PWD/$native_dir"; }
 
 run_timer_native() { LD_LIBRARY_PATH=$(native_path) "$native_dir/bench/kv-bench-timer" "$@"; }
 
 run_timer_windows() {
-  KV_WINE_PATH="$PWD/$windows_dir/standin:$PWD/$windows_dir" \
+  KV_WINE_PATH="$PWD/$windows_dir/hostlibs:$PWD/$windows_dir" \
     tests/wine/run-under-wine.sh --prefix "$PWD/$windows_dir/wineprefix" \
     "$windows_dir/bench/kv-bench-timer.exe" "$@" | tr -d '\r'
 }
