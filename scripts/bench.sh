@@ -10,10 +10,10 @@ usage: scripts/bench.sh native [GOOGLE-BENCHMARK-OPTIONS...]
        scripts/bench.sh callgrind [FILTER]
        scripts/bench.sh compare [TIMER-OPTIONS...]
 
-  native     Google Benchmark over the native library (build/release), 9 repetitions, medians
+  native     Google Benchmark over the native library (build/bench), 9 repetitions, medians
   callgrind  instructions per operation of each case, from callgrind (needs valgrind)
   compare    the same cases timed in one run with the .so and with the DLL under Wine
-             (build/windows-release), and the ratio DLL / .so
+             (build/bench-windows), and the ratio DLL / .so
 
 examples:
   scripts/bench.sh native --benchmark_filter=CheckTag
@@ -23,8 +23,8 @@ TEXT
 }
 
 jobs=${KV_BENCH_JOBS:-6}
-native_dir=build/release
-windows_dir=build/windows-release
+native_dir=build/bench
+windows_dir=build/bench-windows
 targets=(Korvadine kv_hostlib_kernel kv-bench-timer)
 
 build_native() {
