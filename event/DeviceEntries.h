@@ -22,7 +22,7 @@ bool IsUsedEntry(const TPDB& block, int32_t index);
 // The station numbers a device of type `type` may have; null for a type not in the list.
 const TRange* StationRange(int32_t type);
 
-// The station part of the entry's address: the text up to its first '.'.
-std::string StationText(const TDeviceEntry& entry);
+// The station part of the entry's address: the text up to its first '.', in place.
+std::string_view StationText(const TDeviceEntry& entry);
 
 }  // namespace kv

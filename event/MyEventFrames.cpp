@@ -44,9 +44,7 @@ void SetOnlyRequest(ICommand* command, std::string_view body) {
   frame += body;
   frame += SumCheck(body);
   frame += kCr;
-  WideText wide;
-  ByteStrToWide(frame, wide);
-  OwnedBstr request(wide);
+  const OwnedBstr request = OwnedBstr::Adopt(ByteStrToBstr(frame));
   command->SetRequestCount(1);
   command->SetRequest(0, request.Get());
   command->SetValid(kTrue16);

@@ -57,7 +57,7 @@ bool TMyEvent::CheckReply(Bstr reply, ICommand* command, Bool16* accepted, Bool1
   if (BstrLength(reply) == 0) return true;
   try {
     std::string bytes;
-    WideToByteStr(WideFromBstr(reply), bytes);
+    WideToByteStr(BstrView(reply), bytes);
     if (Holds(bytes, kNak)) {
       SetFlag(refused, kTrue16);
       return true;

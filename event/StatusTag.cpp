@@ -44,7 +44,7 @@ void MarkTag(ITag* tag, const TStatusTagDef& def) {
   for (Mark mark : def.Order) {
     switch (mark) {
       case Mark::ItemName:
-        SetItemNameOf(tag, std::string(def.Name));
+        SetItemNameOf(tag, def.Name);
         break;
       case Mark::Access:
         tag->SetAccess(def.Access);

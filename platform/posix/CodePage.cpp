@@ -1,8 +1,10 @@
-// The POSIX build's system code page is 936, converted with iconv.
+// The POSIX build's system code page is 936, converted with iconv. Code page 936 keeps the
+// ASCII range as it is, so ASCII texts, the common case, are converted without iconv.
 #include "platform/CodePage.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -26,8 +28,8 @@ class Converter {
 
   // Converts `in`; a sequence the target cannot hold becomes `replacement` and `skip` input
   // bytes are passed over. Without a replacement such a sequence gives nothing.
-  std::optional<std::string> Run(const std::string& in,
-                                 const std::optional<std::string>& replacement, size_t skip) {
+  std::optional<std::string> Run(std::string_view in, const std::optional<std::string>& replacement,
+                                 size_t skip) {
     std::string out;
     char* src = const_cast<char*>(in.data());
     size_t left = in.size();
@@ -55,16 +57,20 @@ class Converter {
 };
 
 // Converts with replacements, which never fails once the converter is open.
-std::string Replacing(const char* to, const char* from, const std::string& in,
+std::string Replacing(const char* to, const char* from, std::string_view in,
                       const std::string& replacement, size_t skip) {
   Converter converter(to, from);
   if (!converter.Ready()) throw std::runtime_error("iconv_open failed");
   return *converter.Run(in, replacement, skip);
 }
 
-}  // namespace
+template <typename Unit>
+bool IsAscii(std::basic_string_view<Unit> text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](Unit unit) { return static_cast<uint32_t>(unit) < 0x80; });
+}
 
-WideText AnsiToWide(const std::string& text) {
+WideText ConvertedToWide(std::string_view text) {
   const std::string bytes = Replacing(kUtf16, kAnsi, text, std::string("?\0", 2), 1);
   WideText result(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < result.size(); ++i)
@@ -73,7 +79,15 @@ WideText AnsiToWide(const std::string& text) {
   return result;
 }
 
-std::string WideToAnsi(const WideText& text) {
+}  // namespace
+
+WideText AnsiToWide(std::string_view text) {
+  if (IsAscii(text)) return WideText(text.begin(), text.end());
+  return ConvertedToWide(text);
+}
+
+std::string WideToAnsi(WideView text) {
+  if (IsAscii(text)) return std::string(text.begin(), text.end());
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (OleChar unit : text) {
@@ -81,6 +95,14 @@ std::string WideToAnsi(const WideText& text) {
     bytes += static_cast<char>(unit >> 8);
   }
   return Replacing(kAnsi, kUtf16, bytes, "?", 2);
+}
+
+Bstr AnsiToBstr(std::string_view text) {
+  if (!IsAscii(text)) return BstrFromWide(ConvertedToWide(text));
+  if (text.empty()) return nullptr;
+  Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(text.size()));
+  std::copy(text.begin(), text.end(), result);
+  return result;
 }
 
 std::optional<std::string> AnsiToUtf8(const std::string& text) {

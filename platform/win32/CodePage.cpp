@@ -7,7 +7,7 @@
 
 namespace kv {
 
-WideText AnsiToWide(const std::string& text) {
+WideText AnsiToWide(std::string_view text) {
   if (text.empty()) return WideText();
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
@@ -17,7 +17,7 @@ WideText AnsiToWide(const std::string& text) {
   return result;
 }
 
-std::string WideToAnsi(const WideText& text) {
+std::string WideToAnsi(WideView text) {
   if (text.empty()) return std::string();
   const int size = static_cast<int>(text.size());
   const int length =
@@ -25,6 +25,16 @@ std::string WideToAnsi(const WideText& text) {
   if (length <= 0) throw std::bad_alloc();
   std::string result(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_ACP, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+  return result;
+}
+
+Bstr AnsiToBstr(std::string_view text) {
+  if (text.empty()) return nullptr;
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  if (length <= 0) throw std::bad_alloc();
+  Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(length));
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, result, length);
   return result;
 }
 
