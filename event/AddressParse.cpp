@@ -13,8 +13,10 @@ namespace kv {
 namespace {
 
 int32_t LevelValue(std::string_view piece, size_t level) {
-  if (SubAddressHex[level]) return StrToIntOrMinus1("$" + std::string(piece));
-  return StrToIntOrMinus1(piece);
+  if (!SubAddressHex[level]) return StrToIntOrMinus1(piece);
+  std::string hex(1, '$');
+  hex += piece;
+  return StrToIntOrMinus1(hex);
 }
 
 }  // namespace

@@ -24,5 +24,7 @@ const TRange* StationRange(int32_t type);
 
 // The station part of the entry's address: the text up to its first '.', in place.
 std::string_view StationText(const TDeviceEntry& entry);
+// The station part read strictly as an integer (StrictInteger); none when it is no number.
+std::optional<int32_t> StationNumber(const TDeviceEntry& entry);
 
 }  // namespace kv

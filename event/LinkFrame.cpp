@@ -9,11 +9,17 @@
 
 namespace kv {
 
-std::string StationDigitsOf(ITag* tag) {
+bool AppendStationDigits(ITag* tag, std::string& text) {
   const int32_t station = tag->GetDeviceAddress(0);
-  if (station < kLowestStation || station > kHighestStation)
-    throw Error("station number outside 0..255");
-  return ValueToHex(station, kStationDigits);
+  if (station < kLowestStation || station > kHighestStation) return false;
+  text += ValueToHex(station, kStationDigits);
+  return true;
+}
+
+std::string StationDigitsOf(ITag* tag) {
+  std::string digits;
+  if (!AppendStationDigits(tag, digits)) throw Error("station number outside 0..255");
+  return digits;
 }
 
 std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {

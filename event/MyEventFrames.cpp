@@ -1,4 +1,9 @@
 // Request frames: ENQ, station, instruction code, waiting time, data, sum check, CR.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "base/Boundary.h"
 #include "base/Error.h"
 #include "event/HostCalls.h"
@@ -15,26 +20,50 @@ void RequireObjects(ITag* tag, ICommand* command) {
   if (!tag || !command) throw Error("no tag or no command");
 }
 
-int32_t ItemOf(ITag* tag) {
-  const int32_t item = tag->GetItemIndex();
-  if (!IsItemNumber(item)) throw Error("tag has no item");
-  return item;
+// The bodies below refuse a tag the frames cannot carry with an empty answer rather than a
+// throw: a host asks for such commands often enough for a throw to cost.
+
+struct Body {
+  int32_t item;
+  std::string text;
+};
+
+// Station, the item's instruction code of `codes` and the waiting time; none for a tag without
+// an item, with a station outside 0..255, or whose item has no code in `codes`.
+std::optional<Body> BodyOf(ITag* tag, const std::string_view (&codes)[kItemCount]) {
+  Body body{tag->GetItemIndex(), {}};
+  if (!IsItemNumber(body.item)) return std::nullopt;
+  if (!AppendStationDigits(tag, body.text) || codes[body.item].empty()) return std::nullopt;
+  body.text += codes[body.item];
+  body.text += kWaitingTimeDigit;
+  return body;
 }
 
-std::string_view InstructionCode(std::string_view code) {
-  if (code.empty()) throw Error("item has no instruction code for this direction");
-  return code;
+std::optional<std::string> ReadBodyOf(ITag* tag) {
+  std::optional<Body> body = BodyOf(tag, ReadCodes);
+  if (!body) return std::nullopt;
+  return std::move(body->text);
 }
 
 // The rounded write value in the field of `digits` hexadecimal digits; a value the field cannot
 // hold is refused rather than cut to its low bits, which would write another value.
-int32_t WriteValueOf(ITag* tag, int32_t digits) {
+std::optional<int32_t> WriteValueOf(ITag* tag, int32_t digits) {
   OwnedVariant written;
   tag->GetWriteValue(written.Out());
   const int32_t value = RoundedInt32Of(written.Value());
   const int64_t highest = (int64_t{1} << (4 * digits)) - 1;
-  if (value < 0 || value > highest) throw Error("write value outside its data field");
+  if (value < 0 || value > highest) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> WriteBodyOf(ITag* tag) {
+  std::optional<Body> body = BodyOf(tag, WriteCodes);
+  if (!body) return std::nullopt;
+  const int32_t digits = WriteDigits[body->item];
+  const std::optional<int32_t> value = WriteValueOf(tag, digits);
+  if (!value) return std::nullopt;
+  body->text += ValueToHex(*value, digits);
+  return std::move(body->text);
 }
 
 // The request count is set first, so that request 0 is also the command's last request.
@@ -58,11 +87,15 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
     if (!tagManager_) tagManager_ = ComPtr<ITagMgr>::Retain(manager);
     RequireObjects(tag, command);
     if (IsTrue(command->IsWrite())) {
-      BuildWriteRequest(tag, command, list);
-    } else {
-      BuildReadRequest(tag, command, list);
-      MergeEqualReads(tag, command, list);
+      const std::optional<std::string> body = WriteBodyOf(tag);
+      if (!body) return false;
+      SetOnlyRequest(command, *body);
+      return true;
     }
+    const std::optional<std::string> body = ReadBodyOf(tag);
+    if (!body) return false;
+    SetOnlyRequest(command, *body);
+    MergeEqualReads(tag, command, list);
     return true;
   });
 }
@@ -70,21 +103,16 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
 // Builds the frame only; a new read is merged by PrepareCommand, a rebuilt one never is.
 void TMyEvent::BuildReadRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  const int32_t item = ItemOf(tag);
-  std::string body = StationDigitsOf(tag);
-  body += InstructionCode(ReadCodes[item]);
-  body += kWaitingTimeDigit;
-  SetOnlyRequest(command, body);
+  const std::optional<std::string> body = ReadBodyOf(tag);
+  if (!body) throw Error("no read request for this tag");
+  SetOnlyRequest(command, *body);
 }
 
 void TMyEvent::BuildWriteRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  const int32_t item = ItemOf(tag);
-  std::string body = StationDigitsOf(tag);
-  body += InstructionCode(WriteCodes[item]);
-  body += kWaitingTimeDigit;
-  body += ValueToHex(WriteValueOf(tag, WriteDigits[item]), WriteDigits[item]);
-  SetOnlyRequest(command, body);
+  const std::optional<std::string> body = WriteBodyOf(tag);
+  if (!body) throw Error("no write request for this tag and value");
+  SetOnlyRequest(command, *body);
 }
 
 // Every listed command that sends the same request serves the tag as well; the new command is
