@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "event/EventImp.h"
+#include "event/ReadIndex.h"
 
 namespace kv {
 
@@ -35,8 +38,15 @@ class TMyEvent : public TDrEvent {
   ITagMgr* TagManager() const { return tagManager_.Get(); }
 
  private:
+  // Hands `command` its only request, the frame of `body`.
+  void SetOnlyRequest(ICommand* command, std::string_view body);
+
   ComPtr<IComm> channel_;
   ComPtr<ITagMgr> tagManager_;
+  // The requests this sink built, so that a new read need not be compared with every listed
+  // command.
+  TReadIndex reads_;
+  std::vector<ComPtr<ICommand>> equalReads_;
 };
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/Boundary.h"
 #include "base/Error.h"
@@ -66,8 +67,23 @@ std::optional<std::string> WriteBodyOf(ITag* tag) {
   return std::move(body->text);
 }
 
+// Every listed command that sends the same request, in list order; a command is never compared
+// with itself.
+void ScanEqualReads(ICommand* command, ICommandList* list, std::vector<ComPtr<ICommand>>& equal) {
+  equal.clear();
+  const int32_t count = list->GetCommandCount();
+  for (int32_t i = 0; i < count; ++i) {
+    ComPtr<ICommand> listed;
+    list->GetCommand(i, listed.Out());
+    if (!listed || listed.Get() == command) continue;
+    if (listed->SameRequest(command) != 0) equal.push_back(std::move(listed));
+  }
+}
+
+}  // namespace
+
 // The request count is set first, so that request 0 is also the command's last request.
-void SetOnlyRequest(ICommand* command, std::string_view body) {
+void TMyEvent::SetOnlyRequest(ICommand* command, std::string_view body) {
   std::string frame;
   frame += kEnq;
   frame += body;
@@ -76,10 +92,9 @@ void SetOnlyRequest(ICommand* command, std::string_view body) {
   const OwnedBstr request = OwnedBstr::Adopt(ByteStrToBstr(frame));
   command->SetRequestCount(1);
   command->SetRequest(0, request.Get());
+  reads_.Remember(command, frame);
   command->SetValid(kTrue16);
 }
-
-}  // namespace
 
 bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, ITagMgr* manager) {
   TDrEvent::PrepareCommand(tag, command, list, manager);
@@ -116,19 +131,23 @@ void TMyEvent::BuildWriteRequest(ITag* tag, ICommand* command, ICommandList*) {
 }
 
 // Every listed command that sends the same request serves the tag as well; the new command is
-// then not needed. A command is never compared with itself.
+// then not needed. The index answers which those are; where it cannot, the list is scanned.
 void TMyEvent::MergeEqualReads(ITag* tag, ICommand* command, ICommandList* list) {
   if (!list) return;
-  const int32_t count = list->GetCommandCount();
-  for (int32_t i = 0; i < count; ++i) {
-    ComPtr<ICommand> listed;
-    list->GetCommand(i, listed.Out());
-    if (!listed || listed.Get() == command) continue;
-    if (listed->SameRequest(command) != 0) {
-      listed->AddTag(tag);
-      command->SetValid(kFalse16);
-    }
+  // The room of the last call is reused; the references go at the end of this one.
+  std::vector<ComPtr<ICommand>> equal;
+  equal.swap(equalReads_);
+  if (!reads_.EqualReads(list, command, equal)) ScanEqualReads(command, list, equal);
+  for (const ComPtr<ICommand>& listed : equal) {
+    listed->AddTag(tag);
+    command->SetValid(kFalse16);
   }
+  if (equal.empty())
+    reads_.ExpectListed(command);
+  else
+    reads_.Forget(command);
+  equal.clear();
+  equalReads_.swap(equal);
 }
 
 }  // namespace kv
