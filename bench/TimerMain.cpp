@@ -58,23 +58,40 @@ double Seconds(Clock::duration span) {
   return std::chrono::duration<double>(span).count();
 }
 
-// One repetition: operations until `minTime` has been spent inside them; seconds per operation.
-double Repetition(Case& c, double minTime, bool once, uint64_t& blocks, uint64_t& ops) {
+// One batch of operations; seconds spent in them. Cases that need no reset are timed as a whole
+// batch, so that the clock's own cost is spread over it.
+double Batch(Case& c, uint64_t count, uint64_t& blocks) {
+  const uint64_t before = HeapBlocks();
   double spent = 0;
-  uint64_t done = 0;
-  uint64_t batch = 1;
-  do {
-    for (uint64_t i = 0; i < batch; ++i) {
-      if (c.NeedsReset()) c.Reset();
-      const uint64_t before = HeapBlocks();
+  if (!c.NeedsReset()) {
+    const Clock::time_point start = Clock::now();
+    {
+      const HeapWindow window;
+      for (uint64_t i = 0; i < count; ++i) c.Run();
+    }
+    spent = Seconds(Clock::now() - start);
+  } else {
+    for (uint64_t i = 0; i < count; ++i) {
+      c.Reset();
       const Clock::time_point start = Clock::now();
       {
         const HeapWindow window;
         c.Run();
       }
       spent += Seconds(Clock::now() - start);
-      blocks += HeapBlocks() - before;
     }
+  }
+  blocks += HeapBlocks() - before;
+  return spent;
+}
+
+// One repetition: operations until `minTime` has been spent inside them; seconds per operation.
+double Repetition(Case& c, double minTime, bool once, uint64_t& blocks, uint64_t& ops) {
+  double spent = 0;
+  uint64_t done = 0;
+  uint64_t batch = 1;
+  do {
+    spent += Batch(c, batch, blocks);
     done += batch;
     if (!c.NeedsReset()) batch *= 2;
   } while (!once && spent < minTime);

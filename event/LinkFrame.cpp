@@ -9,10 +9,13 @@
 
 namespace kv {
 
+// The two digits of a station are one byte.
+static_assert(kStationDigits == 2);
+
 bool AppendStationDigits(ITag* tag, std::string& text) {
   const int32_t station = tag->GetDeviceAddress(0);
   if (station < kLowestStation || station > kHighestStation) return false;
-  text += ValueToHex(station, kStationDigits);
+  AppendHexByte(text, static_cast<uint32_t>(station));
   return true;
 }
 

@@ -84,10 +84,9 @@ void ScanEqualReads(ICommand* command, ICommandList* list, std::vector<ComPtr<IC
 
 // The request count is set first, so that request 0 is also the command's last request.
 void TMyEvent::SetOnlyRequest(ICommand* command, std::string_view body) {
-  std::string frame;
-  frame += kEnq;
+  std::string frame(1, kEnq);
   frame += body;
-  frame += SumCheck(body);
+  AppendSumCheck(frame, body);
   frame += kCr;
   const OwnedBstr request = OwnedBstr::Adopt(ByteStrToBstr(frame));
   command->SetRequestCount(1);

@@ -47,6 +47,14 @@ bool TReadIndex::EqualReads(ICommandList* list, ICommand* command,
   const auto frame = frames_.find(command);
   if (frame == frames_.end()) return false;
   const int32_t count = list->GetCommandCount();
+  if (count <= 0) {
+    // Nothing to merge into, and nothing learned stays true.
+    Unlearn();
+    list_ = list;
+    stale_ = false;
+    expected_.clear();
+    return true;
+  }
   bool relearned = !StillAsLearned(list, count);
   if (relearned) Unlearn();
   list_ = list;
@@ -91,6 +99,7 @@ bool TReadIndex::StillAsLearned(ICommandList* list, int32_t count) {
 }
 
 void TReadIndex::Unlearn() {
+  if (listed_.empty()) return;
   listed_.clear();
   firstPosition_.clear();
   positionsByFrame_.clear();

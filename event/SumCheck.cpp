@@ -7,18 +7,22 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendByte(std::string& text, uint32_t byte) {
-  text += kHexDigits[(byte >> 4) & 0xF];
-  text += kHexDigits[byte & 0xF];
-}
-
 }  // namespace
 
-std::string SumCheck(std::string_view text) {
+void AppendHexByte(std::string& out, uint32_t byte) {
+  const char digits[] = {kHexDigits[(byte >> 4) & 0xF], kHexDigits[byte & 0xF]};
+  out.append(digits, sizeof digits);
+}
+
+void AppendSumCheck(std::string& out, std::string_view text) {
   uint32_t sum = 0;
   for (const char c : text) sum += static_cast<unsigned char>(c);
+  AppendHexByte(out, sum & 0xFF);
+}
+
+std::string SumCheck(std::string_view text) {
   std::string result;
-  AppendByte(result, sum & 0xFF);
+  AppendSumCheck(result, text);
   return result;
 }
 
@@ -26,7 +30,7 @@ std::string ValueToHex(int32_t value, int32_t digits) {
   const int32_t bytes = std::clamp(digits / 2, 0, 4);
   const auto bits = static_cast<uint32_t>(value);
   std::string result;
-  for (int32_t k = bytes - 1; k >= 0; --k) AppendByte(result, bits >> (8 * k));
+  for (int32_t k = bytes - 1; k >= 0; --k) AppendHexByte(result, bits >> (8 * k));
   return result;
 }
 

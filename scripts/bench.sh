@@ -11,7 +11,8 @@ usage: scripts/bench.sh native [GOOGLE-BENCHMARK-OPTIONS...]
        scripts/bench.sh compare [TIMER-OPTIONS...]
 
   native     Google Benchmark over the native library (build/bench), 9 repetitions, medians
-  callgrind  instructions per operation of each case, from callgrind (needs valgrind)
+  callgrind  instructions per operation of each case, from callgrind (needs valgrind); they
+             do not depend on the machine's load
   compare    the same cases timed in one run with the .so and with the DLL under Wine
              (build/bench-windows), and the ratio DLL / .so
 
@@ -57,7 +58,19 @@ cmd_native() {
     --benchmark_report_aggregates_only=true "$@"
 }
 
-# Two operations of each case run inside Run(): the check of its outcome and the measured one.
+# Instructions inside Run() with `reps` measured operations, beside the one that checks the
+# outcome first.
+instructions() {
+  local name=$1 reps=$2 out=$3
+  LD_LIBRARY_PATH=$(native_path) valgrind --tool=callgrind --collect-atstart=no \
+    --toggle-collect='kv::bench::*::Run()' --callgrind-out-file="$out/cg" \
+    "$native_dir/bench/kv-bench-timer" run --min-time 0 --repetitions "$reps" --case "$name" \
+    >/dev/null 2>"$out/log" || { cat "$out/log" >&2; return 1; }
+  grep -m1 '^summary:' "$out/cg" | awk '{print $2}'
+}
+
+# The difference between 3 and 1 measured operations, halved: the first operation's lazy
+# binding and first-use costs stay out.
 cmd_callgrind() {
   command -v valgrind >/dev/null || { echo "bench.sh: valgrind: not installed" >&2; exit 1; }
   build_native
@@ -65,13 +78,10 @@ cmd_callgrind() {
   out=$(mktemp -d)
   printf '%-34s %16s\n' case "instructions/op"
   run_timer_native list | grep -e "${1:-}" | while read -r name; do
-    LD_LIBRARY_PATH=$(native_path) valgrind --tool=callgrind --collect-atstart=no \
-      --toggle-collect='kv::bench::*::Run()' --callgrind-out-file="$out/cg" \
-      "$native_dir/bench/kv-bench-timer" run --once --case "$name" >/dev/null 2>"$out/log" ||
-      { cat "$out/log" >&2; exit 1; }
-    local total
-    total=$(grep -m1 '^summary:' "$out/cg" | awk '{print $2}')
-    printf '%-34s %16d\n' "$name" $((total / 2))
+    local one three
+    one=$(instructions "$name" 1 "$out") || exit 1
+    three=$(instructions "$name" 3 "$out") || exit 1
+    printf '%-34s %16d\n' "$name" $(((three - one) / 2))
   done
   rm -rf "$out"
 }
