@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/CountedText.h"
 #include "base/Define.h"
 #include "model/BaseFunc.h"
 #include "model/oemDefin.h"
@@ -24,7 +25,25 @@ const TRange* StationRange(int32_t type);
 
 // The station part of the entry's address: the text up to its first '.', in place.
 std::string_view StationText(const TDeviceEntry& entry);
-// The station part read strictly as an integer (StrictInteger); none when it is no number.
-std::optional<int32_t> StationNumber(const TDeviceEntry& entry);
+// The station part read by the integer reader, strictly: none when it is no number.
+std::optional<int32_t> ReadStationNumber(const TDeviceEntry& entry);
+
+// The same number. Plain decimal digits, the usual form, are read here: the default device
+// search reads every entry of the block. Anything else goes to the integer reader.
+inline std::optional<int32_t> StationNumber(const TDeviceEntry& entry) {
+  // Up to nine decimal digits always lie in the integer reader's range.
+  constexpr size_t kPlainDigits = 9;
+  const std::string_view address = CountedView(entry.Address);
+  int32_t value = 0;
+  size_t digits = 0;
+  for (const char c : address) {
+    if (c == '.') break;
+    if (c < '0' || c > '9' || digits == kPlainDigits) return ReadStationNumber(entry);
+    value = value * 10 + (c - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
 
 }  // namespace kv
