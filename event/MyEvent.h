@@ -38,9 +38,6 @@ class TMyEvent : public TDrEvent {
   ITagMgr* TagManager() const { return tagManager_.Get(); }
 
  private:
-  // Hands `command` its only request, the frame of `body`.
-  void SetOnlyRequest(ICommand* command, std::string_view body);
-
   ComPtr<IComm> channel_;
   ComPtr<ITagMgr> tagManager_;
   // The requests this sink built, so that a new read need not be compared with every listed

@@ -21,29 +21,32 @@ void RequireObjects(ITag* tag, ICommand* command) {
   if (!tag || !command) throw Error("no tag or no command");
 }
 
-// The bodies below refuse a tag the frames cannot carry with an empty answer rather than a
-// throw: a host asks for such commands often enough for a throw to cost.
+// The frames below refuse a tag they cannot carry with a false answer rather than a throw: a
+// host asks for such commands often enough for a throw to cost.
 
-struct Body {
-  int32_t item;
-  std::string text;
-};
-
-// Station, the item's instruction code of `codes` and the waiting time; none for a tag without
-// an item, with a station outside 0..255, or whose item has no code in `codes`.
-std::optional<Body> BodyOf(ITag* tag, const std::string_view (&codes)[kItemCount]) {
-  Body body{tag->GetItemIndex(), {}};
-  if (!IsItemNumber(body.item)) return std::nullopt;
-  if (!AppendStationDigits(tag, body.text) || codes[body.item].empty()) return std::nullopt;
-  body.text += codes[body.item];
-  body.text += kWaitingTimeDigit;
-  return body;
+// ENQ, the station, the item's instruction code of `codes` and the waiting time into `frame`;
+// the item, or -1 for a tag without an item, with a station outside 0..255, or whose item has
+// no code in `codes`.
+int32_t StartFrame(ITag* tag, const std::string_view (&codes)[kItemCount], std::string& frame) {
+  const int32_t item = tag->GetItemIndex();
+  if (!IsItemNumber(item)) return -1;
+  frame.assign(1, kEnq);
+  if (!AppendStationDigits(tag, frame) || codes[item].empty()) return -1;
+  frame += codes[item];
+  frame += kWaitingTimeDigit;
+  return item;
 }
 
-std::optional<std::string> ReadBodyOf(ITag* tag) {
-  std::optional<Body> body = BodyOf(tag, ReadCodes);
-  if (!body) return std::nullopt;
-  return std::move(body->text);
+// The sum check of everything after ENQ, then CR.
+void EndFrame(std::string& frame) {
+  AppendSumCheck(frame, std::string_view(frame).substr(1));
+  frame += kCr;
+}
+
+bool ReadFrame(ITag* tag, std::string& frame) {
+  if (StartFrame(tag, ReadCodes, frame) < 0) return false;
+  EndFrame(frame);
+  return true;
 }
 
 // The rounded write value in the field of `digits` hexadecimal digits; a value the field cannot
@@ -57,14 +60,14 @@ std::optional<int32_t> WriteValueOf(ITag* tag, int32_t digits) {
   return value;
 }
 
-std::optional<std::string> WriteBodyOf(ITag* tag) {
-  std::optional<Body> body = BodyOf(tag, WriteCodes);
-  if (!body) return std::nullopt;
-  const int32_t digits = WriteDigits[body->item];
-  const std::optional<int32_t> value = WriteValueOf(tag, digits);
-  if (!value) return std::nullopt;
-  body->text += ValueToHex(*value, digits);
-  return std::move(body->text);
+bool WriteFrame(ITag* tag, std::string& frame) {
+  const int32_t item = StartFrame(tag, WriteCodes, frame);
+  if (item < 0) return false;
+  const std::optional<int32_t> value = WriteValueOf(tag, WriteDigits[item]);
+  if (!value) return false;
+  AppendValueHex(frame, *value, WriteDigits[item]);
+  EndFrame(frame);
+  return true;
 }
 
 // Every listed command that sends the same request, in list order; a command is never compared
@@ -80,35 +83,32 @@ void ScanEqualReads(ICommand* command, ICommandList* list, std::vector<ComPtr<IC
   }
 }
 
-}  // namespace
-
 // The request count is set first, so that request 0 is also the command's last request.
-void TMyEvent::SetOnlyRequest(ICommand* command, std::string_view body) {
-  std::string frame(1, kEnq);
-  frame += body;
-  AppendSumCheck(frame, body);
-  frame += kCr;
+void SetOnlyRequest(ICommand* command, std::string_view frame) {
   const OwnedBstr request = OwnedBstr::Adopt(ByteStrToBstr(frame));
   command->SetRequestCount(1);
   command->SetRequest(0, request.Get());
-  reads_.Remember(command, frame);
   command->SetValid(kTrue16);
 }
+
+}  // namespace
 
 bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, ITagMgr* manager) {
   TDrEvent::PrepareCommand(tag, command, list, manager);
   return Guarded(false, [&] {
     if (!tagManager_) tagManager_ = ComPtr<ITagMgr>::Retain(manager);
     RequireObjects(tag, command);
+    std::string frame;
     if (IsTrue(command->IsWrite())) {
-      const std::optional<std::string> body = WriteBodyOf(tag);
-      if (!body) return false;
-      SetOnlyRequest(command, *body);
+      if (!WriteFrame(tag, frame)) return false;
+      SetOnlyRequest(command, frame);
+      // A write frame is never that of a read: the merge need not know it.
+      reads_.Forget(command);
       return true;
     }
-    const std::optional<std::string> body = ReadBodyOf(tag);
-    if (!body) return false;
-    SetOnlyRequest(command, *body);
+    if (!ReadFrame(tag, frame)) return false;
+    SetOnlyRequest(command, frame);
+    reads_.Remember(command, frame);
     MergeEqualReads(tag, command, list);
     return true;
   });
@@ -117,16 +117,18 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
 // Builds the frame only; a new read is merged by PrepareCommand, a rebuilt one never is.
 void TMyEvent::BuildReadRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  const std::optional<std::string> body = ReadBodyOf(tag);
-  if (!body) throw Error("no read request for this tag");
-  SetOnlyRequest(command, *body);
+  std::string frame;
+  if (!ReadFrame(tag, frame)) throw Error("no read request for this tag");
+  SetOnlyRequest(command, frame);
+  reads_.Remember(command, frame);
 }
 
 void TMyEvent::BuildWriteRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  const std::optional<std::string> body = WriteBodyOf(tag);
-  if (!body) throw Error("no write request for this tag and value");
-  SetOnlyRequest(command, *body);
+  std::string frame;
+  if (!WriteFrame(tag, frame)) throw Error("no write request for this tag and value");
+  SetOnlyRequest(command, frame);
+  reads_.Forget(command);
 }
 
 // Every listed command that sends the same request serves the tag as well; the new command is

@@ -33,7 +33,7 @@ class TReadIndex {
  public:
   // The sink gave `command` its only request, `frame`.
   void Remember(ICommand* command, std::string_view frame);
-  // The sink will not see `command` in a list: a read merged into others.
+  // The sink will not see `command` in a list as a read: one merged into others, or a write.
   void Forget(ICommand* command);
   // `command` serves its tag itself; the kernel is expected to add it to the end of its list.
   void ExpectListed(ICommand* command);

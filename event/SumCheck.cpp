@@ -26,11 +26,15 @@ std::string SumCheck(std::string_view text) {
   return result;
 }
 
-std::string ValueToHex(int32_t value, int32_t digits) {
+void AppendValueHex(std::string& out, int32_t value, int32_t digits) {
   const int32_t bytes = std::clamp(digits / 2, 0, 4);
   const auto bits = static_cast<uint32_t>(value);
+  for (int32_t k = bytes - 1; k >= 0; --k) AppendHexByte(out, bits >> (8 * k));
+}
+
+std::string ValueToHex(int32_t value, int32_t digits) {
   std::string result;
-  for (int32_t k = bytes - 1; k >= 0; --k) AppendHexByte(result, bits >> (8 * k));
+  AppendValueHex(result, value, digits);
   return result;
 }
 

@@ -17,5 +17,7 @@ void AppendHexByte(std::string& out, uint32_t byte);
 // The low digits / 2 bytes of `value` (at most four), most significant first, each as two
 // upper-case hexadecimal digits: 0 digits give the empty text, 2 the low 8 bits, 4 the low 16.
 std::string ValueToHex(int32_t value, int32_t digits);
+// The same digits appended to `out`.
+void AppendValueHex(std::string& out, int32_t value, int32_t digits);
 
 }  // namespace kv
