@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every build and runs every test suite: the native build
-# first, the release build, then the bridge stress test under ThreadSanitizer, then the
+# first, the release builds, then the bridge stress test under ThreadSanitizer, then the
 # Windows DLL cross-built with MinGW and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +12,11 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs" --timeout 600
 
-echo "== release build (-O3): warnings stay errors with the optimiser's view"
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs"
+echo "== release builds (-O3) with GCC and clang: warnings stay errors with the optimiser's view"
+for preset in release release-clang; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+done
 
 echo "== ThreadSanitizer: many host threads on the bridges at once"
 cmake --preset tsan >/dev/null

@@ -1,11 +1,15 @@
-// A stand-in for the host's wizard library: its wizard answers what the tests script and
-// records what the driver asks and what the driver's document answers.
+// The host's wizard library. A host program asks for the wizard at the terminal, from a file
+// of answers or from its plan (WizardSession.h); otherwise the wizard answers what the tests
+// script and records what the driver asks and what the driver's document answers.
 #include <cstring>
+#include <new>
 
 #include "DocumentCalls.h"
 #include "StandinTexts.h"
+#include "TerminalWizard.h"
 #include "WizardScript.h"
 #include "host/Wizard.h"
+#include "host/WizardSession.h"
 
 namespace kv::standin {
 namespace {
@@ -55,7 +59,7 @@ class StandinWizard final : public IWizard {
     FromBstr(library, script.record.library);
     FromBstr(settings, script.record.settings);
     document_ = document;
-    RunDocumentCalls(document, script.initializeCalls, script.initializeCallCount, DuringInitialize,
+    RunDocumentCalls(document, script.initializeCalls, script.initializeCallCount, PhaseInitialize,
                      script.record);
     return 0;
   }
@@ -69,7 +73,7 @@ class StandinWizard final : public IWizard {
 
   Bool16 KV_CALL Execute() override {
     Note(WizExecute);
-    RunDocumentCalls(document_, script.executeCalls, script.executeCallCount, DuringExecute,
+    RunDocumentCalls(document_, script.executeCalls, script.executeCallCount, PhaseExecute,
                      script.record);
     return script.confirm;
   }
@@ -122,6 +126,7 @@ class StandinWizard final : public IWizard {
 };
 
 StandinWizard wizard;
+kv::wizard::WizardSession session;
 
 }  // namespace
 }  // namespace kv::standin
@@ -130,6 +135,10 @@ extern "C" {
 
 KV_EXPORT void KV_REGISTER_CALL GetWizard(kv::IWizard** result) {
   using namespace kv::standin;
+  if (result && session.mode != kv::wizard::kScripted) {
+    *result = new (std::nothrow) kv::wizard::TerminalWizard(session);
+    return;
+  }
   Note(WizGetWizard);
   if (!result) return;
   if (script.noObject) return;
@@ -139,6 +148,10 @@ KV_EXPORT void KV_REGISTER_CALL GetWizard(kv::IWizard** result) {
 
 KV_EXPORT kv::standin::WizardScript* KV_CALL StandinWizardScript() {
   return &kv::standin::script;
+}
+
+KV_EXPORT kv::wizard::WizardSession* KV_CALL PlissendoSession() {
+  return &kv::standin::session;
 }
 
 }  // extern "C"

@@ -9,4 +9,8 @@ void* HostGetMem(int32_t size) {
   return size <= 0 ? nullptr : std::malloc(static_cast<size_t>(size));
 }
 
+void HostFreeMem(void* block) {
+  std::free(block);
+}
+
 }  // namespace kv

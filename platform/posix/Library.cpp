@@ -19,12 +19,26 @@ bool EndsWithDll(const std::string& name) {
 
 }  // namespace
 
-void* LoadLibraryByName(const char* windowsName) {
-  if (!windowsName || !*windowsName) return nullptr;
+std::string LibraryFileName(const std::string& windowsName) {
   std::string base = windowsName;
   if (EndsWithDll(base)) base.resize(base.size() - 4);
-  const std::string file = "lib" + base + ".so";
-  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return "lib" + base + ".so";
+}
+
+void* LoadLibraryByName(const char* windowsName) {
+  if (!windowsName || !*windowsName) return nullptr;
+  return dlopen(LibraryFileName(windowsName).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* LoadLibraryFromPath(const std::string& path, std::string& reason) {
+  // A name without "/" would be searched for.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* error = dlerror();
+    reason = error ? error : "not loadable";
+  }
+  return library;
 }
 
 void* LibraryEntry(void* library, const char* name) {

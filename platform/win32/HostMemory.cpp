@@ -12,9 +12,11 @@ namespace kv {
 namespace {
 
 using SysGetMemFunc = void*(KV_REGISTER_CALL*)(int32_t size);
+using SysFreeMemFunc = int32_t(KV_REGISTER_CALL*)(void* block);
 
 constexpr char kMemoryManager[] = "borlndmm.dll";
 constexpr char kSysGetMem[] = "@Borlndmm@SysGetMem$qqri";
+constexpr char kSysFreeMem[] = "@Borlndmm@SysFreeMem$qqrpv";
 
 std::atomic<SysGetMemFunc> sysGetMem{nullptr};
 
@@ -34,12 +36,28 @@ SysGetMemFunc FindSysGetMem() {
   return found;
 }
 
+// The host's side: the memory manager's SysFreeMem, the library loaded once and kept.
+SysFreeMemFunc FindSysFreeMem() {
+  static const SysFreeMemFunc found = [] {
+    HMODULE library = LoadLibraryA(kMemoryManager);
+    return library ? reinterpret_cast<SysFreeMemFunc>(
+                         reinterpret_cast<void*>(GetProcAddress(library, kSysFreeMem)))
+                   : nullptr;
+  }();
+  return found;
+}
+
 }  // namespace
 
 void* HostGetMem(int32_t size) {
   if (size <= 0) return nullptr;
   SysGetMemFunc sysGetMemEntry = FindSysGetMem();
   return sysGetMemEntry ? sysGetMemEntry(size) : nullptr;
+}
+
+void HostFreeMem(void* block) {
+  if (!block) return;
+  if (SysFreeMemFunc sysFreeMem = FindSysFreeMem()) sysFreeMem(block);
 }
 
 }  // namespace kv

@@ -2,16 +2,21 @@
 # Runs a program of the Windows build under Wine, in the Wine prefix of the build tree.
 #   run-under-wine.sh --prefix DIR --init            creates the prefix once, before the tests
 #   run-under-wine.sh --prefix DIR PROGRAM [ARGS...] runs PROGRAM; its exit code is the result
+#   run-under-wine.sh --prefix DIR --port COM1=/dev/pts/3 PROGRAM ...
+#                                                    maps the prefix's COM1 to a serial device
+#                                                    first (stops the prefix's running programs)
 # KV_WINE_PATH: ':'-separated folders put on the DLL search path (WINEPATH).
 # KV_WINE_TIMEOUT: seconds after which the program is killed (default 300).
 set -euo pipefail
 
 prefix=
 init=0
+ports=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) prefix=$2; shift 2 ;;
     --init) init=1; shift ;;
+    --port) ports+=("$2"); shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -50,6 +55,24 @@ fi
 if [ ! -f "$prefix/.kv-ready" ]; then
   echo "run-under-wine.sh: no Wine prefix in $prefix; run with --init first" >&2
   exit 2
+fi
+
+# A COM port reaches a Unix device through the prefix's Ports key; the wine server reads the key
+# when it starts, so it is stopped first.
+for port in "${ports[@]}"; do
+  name=${port%%=*}
+  device=${port#*=}
+  if [ -z "$name" ] || [ "$name" = "$port" ] || [ -z "$device" ]; then
+    echo "run-under-wine.sh: --port $port: expected NAME=DEVICE, e.g. COM1=/dev/pts/3" >&2
+    exit 2
+  fi
+  timeout -k 10 120 wine reg add 'HKLM\Software\Wine\Ports' /v "$name" /d "$device" /f >/dev/null
+done
+if [ ${#ports[@]} -gt 0 ]; then
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  # Started apart, so that the server that outlives the program keeps none of our output open.
+  wineserver </dev/null >/dev/null 2>&1
 fi
 
 # Unix folders as seen through Wine's drive Z:, which maps the root.

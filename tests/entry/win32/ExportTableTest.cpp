@@ -25,12 +25,14 @@ TEST(ExportTable, DriverExportsExactlyTheExpectedPlainNames) {
   EXPECT_EQ(exports.FunctionCount, exports.Names.size()) << "exports without a name";
 }
 
-TEST(ExportTable, StandInMemoryManagerExportsOnlySysGetMem) {
+// SysGetMem for the driver's texts, SysFreeMem for the host that frees them; nothing else.
+TEST(ExportTable, MemoryManagerExportsSysGetMemAndSysFreeMem) {
   const LoadedLibrary manager("borlndmm.dll");
-  ASSERT_TRUE(manager.Loaded()) << "stand-in borlndmm.dll not on the DLL search path";
+  ASSERT_TRUE(manager.Loaded()) << "borlndmm.dll not on the DLL search path";
   const PeExports exports = ReadPeExports(manager.Path());
-  EXPECT_EQ(exports.Names, std::vector<std::string>{"@Borlndmm@SysGetMem$qqri"});
-  EXPECT_EQ(exports.FunctionCount, 1u);
+  EXPECT_EQ(Sorted(exports.Names),
+            (std::vector<std::string>{"@Borlndmm@SysFreeMem$qqrpv", "@Borlndmm@SysGetMem$qqri"}));
+  EXPECT_EQ(exports.FunctionCount, 2u);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// UTF-16 code units to and from UTF-8, for texts shown on and typed at a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kv {
+
+// `Unit` is a 16-bit code unit type (char16_t or wchar_t of Windows). An unpaired surrogate
+// becomes U+FFFD.
+template <typename Unit>
+std::string Utf8FromUtf16(const std::basic_string<Unit>& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t code = static_cast<uint16_t>(text[i]);
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
+        static_cast<uint16_t>(text[i + 1]) >= 0xDC00 &&
+        static_cast<uint16_t>(text[i + 1]) <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint16_t>(text[++i]) - 0xDC00);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A malformed sequence becomes U+FFFD.
+template <typename Unit>
+std::basic_string<Unit> Utf16FromUtf8(const std::string& text) {
+  std::basic_string<Unit> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    uint32_t code = extra == 0   ? lead
+                    : extra == 1 ? lead & 0x1F
+                    : extra == 2 ? lead & 0x0F
+                                 : lead & 0x07;
+    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      ok = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!ok || code > 0x10FFFF) {
+      out += static_cast<Unit>(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += static_cast<size_t>(extra) + 1;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out += static_cast<Unit>(0xD800 + (code >> 10));
+      out += static_cast<Unit>(0xDC00 + (code & 0x3FF));
+    } else {
+      out += static_cast<Unit>(code);
+    }
+  }
+  return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The host program as a person uses it: its subcommands against the native driver, its host-side
+# libraries and the inverter simulator on a pseudo-terminal.
+#   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
+# CASE: tags, refusals, configure, run, trend, interrupt.
+set -euo pipefail
+
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --program) program=$2 ;;
+    --driver) driver=$2 ;;
+    --host-libs) host_libs=$2 ;;
+    --simulator) simulator=$2 ;;
+    *) echo "host-program.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+case_name=${1:?host-program.sh: no case given}
+
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+failures=0
+passes=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { passes=$((passes + 1)); }
+# expect FILE REGEX WHAT
+expect() { if grep -Eq -- "$2" "$1"; then pass; else fail "$3"; sed 's/^/    /' "$1" >&2; fi; }
+
+host() { "$program" "$@" --driver "$driver" --host-libs "$host_libs"; }
+
+start_simulator() {
+  mkfifo control
+  "$simulator" <control >sim.out 2>&1 &
+  sim_pid=$!
+  exec 3>control
+  for _ in $(seq 50); do [ -s sim.out ] && break; sleep 0.1; done
+  pty=$(head -n1 sim.out)
+}
+
+# A line of one or two inverters at 19200 8E2; the tags follow as TOML array items.
+write_config() {
+  local file=$1 station2=$2
+  shift 2
+  {
+    echo "tags = ["
+    for tag in "$@"; do echo "  $tag,"; done
+    echo "]"
+    printf '[line]\nport = "COM1"\nparity = "even"\nstop-bits = 2\n'
+    printf '[protocol]\ntimeout = 300\ninterval = 0\n'
+    printf '[[inverter]]\nentry = 1\ntype = "E500"\nstation = 1\n'
+    if [ -n "$station2" ]; then
+      printf '[[inverter]]\nentry = 2\ntype = "A500"\nstation = %s\n' "$station2"
+    fi
+  } >"$file"
+}
+
+case_tags() {
+  "$program" tags --driver "$driver" >out 2>&1 || fail "tags ended with $?"
+  expect out '^Tag templates of .* \(10\):' "the number of templates"
+  expect out '^  FRE_OUTPUT +read +number' "FRE_OUTPUT's template"
+  expect out '^  MODE +read/write ' "MODE's access"
+  expect out '^  POWER +write ' "POWER's access"
+}
+
+# Each refusal names what it is about: program arguments | expected stderr | exit code.
+case_refusals() {
+  write_config good.toml "" '"FRE_OUTPUT1:0"'
+  write_config badparity.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/parity = "even"/parity = "evn"/' badparity.toml
+  write_config twice.toml "" '{ name = "a", address = "MODE1:0" }' '{ name = "a", address = "STS1:0" }'
+  write_config station.toml 256 '"FRE_OUTPUT1:0"'
+  printf 'tags = ["FRE_OUTPUT1:0"\n[line]\n' >syntax.toml
+  printf '[line]\nport = "COM1"\n' >noinverter.toml
+  local cases=(
+    "tags --driver /nonexistent/libKorvadine.so|^inverter-host: /nonexistent/libKorvadine.so: cannot load the driver library: |1"
+    "tags --driver $host_libs/libQuorvane.so|: no export IniDriver: not a driver library|1"
+    "run good.toml --driver $driver --host-libs $work --no-input --scans 1|^inverter-host: $work/libQuorvane.so: cannot load the kernel library|1"
+    "run good.toml --driver $driver --host-libs $host_libs --port COM1=$work/none --no-input --scans 1|channel 1 \\(good.toml\\): the driver did not start: COM1 \\($work/none\\): cannot open: No such file|1"
+    "run badparity.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: badparity.toml:6: parity 'evn' \\(none, even or odd\\)|1"
+    "run twice.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: twice.toml:3: tag name 'a' given twice|1"
+    "run station.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: station.toml:1[0-9]: .+|1"
+    "run syntax.toml --driver $driver --host-libs $host_libs --no-input --scans 1|syntax.toml|1"
+    "run noinverter.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: noinverter.toml: no \\[\\[inverter\\]\\]|1"
+    "run --no-input|^inverter-host: run: run needs at least one CHANNEL|2"
+    "run good.toml --no-input|--no-input needs --scans|2"
+    "frobnicate|^inverter-host: frobnicate: unknown command|2"
+  )
+  for row in "${cases[@]}"; do
+    IFS='|' read -r args message code <<<"$row"
+    local status=0
+    # shellcheck disable=SC2086
+    "$program" $args >out 2>err || status=$?
+    if [ "$status" != "$code" ]; then
+      fail "'$args' ended with $status, not $code"
+      sed 's/^/    /' err >&2
+      continue
+    fi
+    expect err "$message" "'$args' does not say: $message"
+  done
+}
+
+case_configure() {
+  # Port and line, the four protocol parameters, inverter 1 (E500, station 1), inverter 2
+  # (A500): station 256 is refused and asked again; then done and saved.
+  printf '%s\n' COM1 19200 8 E 2 300 0 1 1 1 2 1 2 1 256 2 "" yes >answers
+  host configure line1 --new --answers answers --tag f1=FRE_OUTPUT1:0 --tag f2=FRE_OUTPUT2:0 \
+    --tag link2=DEVICELINK2: \
+    >out 2>&1 || fail "configure ended with $?"
+  expect out '^Saved line1.pdb \(56227 bytes\) and line1.tags \(3 tags\)' "the saved channel"
+  expect out '^  Station \[2\]: 256$' "the station asked for"
+  expect out '^  entry 2: .*, station 2$' "inverter 2 after the refusal"
+  expect out '^  port COM1, timeout 300, interval 0, read retries 1, write retries 1' \
+    "the protocol parameters"
+  [ "$(stat -c %s line1.pdb)" = 56227 ] && pass || fail "line1.pdb is not 56227 bytes"
+  # The saved channel runs: both inverters polled.
+  start_simulator
+  host run line1 --port "COM1=$pty" --no-input --scans 2 --every 2 >run.out 2>&1 ||
+    fail "run of the saved channel ended with $?"
+  expect run.out '^  f1 +FRE_OUTPUT1:0 +0.00 Hz +good' "f1 read"
+  expect run.out '^  link2 +DEVICELINK2: +1 up +good' "inverter 2 polled"
+  # A wizard that is not confirmed saves nothing.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" "" no >declined
+  local status=0
+  host configure line2 --answers declined >out 2>&1 || status=$?
+  [ $status -eq 1 ] && [ ! -e line2.pdb ] && pass || fail "a declined wizard saved line2 ($status)"
+}
+
+case_run() {
+  start_simulator
+  write_config two.toml 2 '{ name = "set", address = "FRE_SET1:0" }' \
+    '{ name = "power", address = "POWER1:0" }' '{ name = "freq", address = "FRE_OUTPUT1:0" }' \
+    '{ name = "mode2", address = "MODE2:0" }' '{ name = "bad", address = "STS1:8" }' \
+    '{ name = "link2", address = "DEVICELINK2:" }'
+  printf '%s\n' "scans 1" "freq set 30" "fwd power" "write nosuch 1" "scans 2" show quit >input
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || fail "run ended with $?"
+  expect err "^inverter-host: two.toml:6: tag bad: address 'STS1:8' refused by the driver" \
+    "the refused address, with file and line"
+  expect err "^inverter-host: write nosuch: no such tag" "a write to an unknown tag"
+  expect out '^  set +FRE_SET1:0 .*wrote 30.00 Hz' "the set frequency acknowledged"
+  expect out '^  power +POWER1:0 .*wrote 2 ' "the run command acknowledged"
+  expect out '^  mode2 +MODE2:0 +0 computer link +good' "inverter 2's mode"
+  expect out 'channel 1 \(two.toml\): driver freed' "the driver freed"
+  echo status >&3
+  for _ in $(seq 50); do grep -q '^station 2 ' sim.out && break; sleep 0.1; done
+  expect sim.out '^station 1 mode 0 run fwd set 3000 ' "the simulator's inverter 1"
+  # The same line opened again by a second run.
+  host run two.toml --port "COM1=$pty" --no-input --scans 1 --every 1 >again 2>&1 ||
+    fail "a second run on the same line ended with $?"
+  expect again '^  freq +FRE_OUTPUT1:0 +[1-9][0-9.]* Hz +good' "inverter 1 running in the second run"
+}
+
+case_trend() {
+  start_simulator
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }' \
+    '{ name = "run", address = "STS1:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 3 --every 0 --trend trend.csv \
+    >out 2>&1 || fail "run ended with $?"
+  expect trend.csv '^time,' "the trend file's header"
+  [ "$(grep -c ',freq,' trend.csv)" -eq 3 ] && pass || fail "not one freq row a scan"
+  expect trend.csv '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z,1,run,' "time-stamped rows"
+}
+
+# Ctrl-C ends the run: the driver is freed on the channel's thread and the port closed.
+case_interrupt() {
+  start_simulator
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  mkfifo input
+  "$program" run one.toml --driver "$driver" --host-libs "$host_libs" --port "COM1=$pty" \
+    --every 0 --watch freq <input >out 2>&1 &
+  local pid=$!
+  exec 4>input
+  for _ in $(seq 100); do grep -q '^scan 2 ' out && break; sleep 0.1; done
+  kill -INT $pid
+  local status=0
+  wait $pid || status=$?
+  exec 4>&-
+  [ $status -eq 0 ] && pass || fail "the interrupted run ended with $status"
+  expect out '^interrupted$' "the interruption shown"
+  expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
+  # The port is free again.
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >again 2>&1 &&
+    pass || fail "the line could not be opened after the interruption"
+}
+
+"case_$case_name"
+echo "$case_name: $passes passed, $failures failed"
+[ $failures -eq 0 ]

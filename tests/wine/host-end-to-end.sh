@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Windows build end to end: inverter-host.exe, Korvadine.dll and the Windows kernel under
+# Wine poll the native inverter simulator through COM1 of a Wine prefix of their own, mapped to
+# the simulator's pseudo-terminal. A short scripted poll: the values read, a set frequency and a
+# run command acknowledged and seen by the simulator, the driver freed.
+#   host-end-to-end.sh --prefix DIR --simulator PATH --program EXE --driver DLL
+#                      --host-libs DIR --config FILE.toml
+# Exits 77 (skipped) when the native simulator has not been built.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --prefix) prefix=$2 ;;
+    --simulator) simulator=$2 ;;
+    --program) program=$2 ;;
+    --driver) driver=$2 ;;
+    --host-libs) host_libs=$2 ;;
+    --config) config=$2 ;;
+    *) echo "host-end-to-end.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+if [ ! -x "${simulator:-}" ]; then
+  echo "host-end-to-end.sh: no native simulator at ${simulator:-?}; build the native preset first" >&2
+  exit 77
+fi
+
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "host-end-to-end.sh: $*" >&2
+  echo "--- host program output" >&2
+  cat "$work/host.out" >&2 || true
+  echo "--- simulator output" >&2
+  cat "$work/sim.out" >&2 || true
+  exit 1
+}
+
+# A Wine path of a Unix one, through drive Z:.
+winpath() { local path; path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); echo "Z:${path//\//\\}"; }
+
+"$here/run-under-wine.sh" --prefix "$prefix" --init
+
+mkfifo "$work/control"
+"$simulator" <"$work/control" >"$work/sim.out" 2>&1 &
+sim_pid=$!
+exec 3>"$work/control"
+for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+pty=$(head -n1 "$work/sim.out")
+[ -c "$pty" ] || fail "the simulator gave no pseudo-terminal"
+
+cat >"$work/input" <<'EOF'
+scans 1
+freq inv1.set 30
+fwd inv1.power
+scans 3
+show
+devices
+quit
+EOF
+status=0
+(cd "$work" && "$here/run-under-wine.sh" --prefix "$prefix" --port "COM1=$pty" "$program" run \
+  "$(winpath "$config")" --driver "$(winpath "$driver")" --host-libs "$(winpath "$host_libs")" \
+  --log-dir . --every 0 --watch inv1.freq,inv1.link,inv2.link) \
+  <"$work/input" >"$work/host.out" 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the host program ended with $status"
+
+echo status >&3
+for _ in $(seq 50); do grep -q '^station 2 ' "$work/sim.out" && break; sleep 0.1; done
+echo quit >&3
+
+expect() { grep -Eq -- "$1" "$work/$2" || fail "$3"; }
+# The driver's texts reach the program (through the host's memory manager).
+expect 'COM1 \(\\\\\.\\COM1\) 19200 8E2: 38 tags, 38 valid, 12 read requests' host.out \
+  "no start-up text naming the port and the tags"
+expect '^  inv1\.mode +MODE1:0 +0 computer link +good' host.out "inverter 1's mode not read"
+expect '^  inv2\.sts0 +STS2:0 +off RUN running +good' host.out "inverter 2's status not read"
+expect '^  line +COMMLINK +1 up +good' host.out "the line is not up"
+expect '^  inv1\.set +FRE_SET1:0 .*wrote 30\.00 Hz' host.out "the set frequency not acknowledged"
+expect '^  inv1\.power +POWER1:0 .*wrote 2 ' host.out "the run command not acknowledged"
+expect '^scan 4  inv1\.freq [1-9][0-9]*\.[0-9]+ Hz  inv1\.link 1 up  inv2\.link 1 up' host.out \
+  "inverter 1 does not ramp up"
+expect 'entry 2, station 2, .*requests [1-9][0-9]*, good [1-9][0-9]*, time-outs 0' host.out \
+  "inverter 2's counters"
+expect 'driver freed' host.out "the driver was not freed"
+expect '^station 1 mode 0 run fwd set 3000 ' sim.out "the simulator did not take the writes"
+echo "host-end-to-end.sh: values read, writes acknowledged, driver freed under Wine"

@@ -1,0 +1,34 @@
+// A channel as the host keeps it: the driver's parameter block and the channel's tag list.
+// Saved as NAME.pdb (the block, byte for byte) beside NAME.tags (one "NAME ADDRESS" a line).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DriverLibrary.h"
+
+namespace kvhost {
+
+struct Tag {
+  std::string name;
+  std::string address;
+  std::string origin;  // "file:line" it came from, for messages
+};
+
+struct Channel {
+  std::string name;  // the saved channel's base name or the configuration file
+  Block block;
+  std::vector<Tag> tags;
+  std::string devicePath;  // the device the port name stands for, when the channel says
+};
+
+// "line1", "line1.pdb" and "line1.tags" all name the channel "line1".
+std::string ChannelBase(const std::string& path);
+bool ChannelExists(const std::string& path);
+// Throws Failure naming the file and line of what it cannot read.
+Channel LoadChannel(const std::string& path, int32_t blockSize);
+void SaveChannel(const Channel& channel, const std::string& path);
+// The port name the block's settings give.
+std::string PortName(const Block& block);
+
+}  // namespace kvhost

@@ -1,0 +1,157 @@
+#include "ChannelRunner.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Display.h"
+#include "TagFormat.h"
+#include "base/Define.h"
+
+namespace kvhost {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Shown(const std::string& text) {
+  std::string shown = DisplayAnsi(text);
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+  return shown;
+}
+
+uint16_t IntervalOf(const Block& block) {
+  return static_cast<uint16_t>(block[offsetof(kv::TPDB, Interval)] |
+                               block[offsetof(kv::TPDB, Interval) + 1] << 8);
+}
+
+}  // namespace
+
+ChannelRunner::ChannelRunner(int32_t number, Channel channel, const DriverLibrary& driver,
+                             const Kernel& kernel, ChannelListener& listener, int maxScans)
+    : number_(number),
+      channel_(std::move(channel)),
+      driver_(driver),
+      kernel_(kernel),
+      listener_(listener),
+      maxScans_(maxScans) {}
+
+ChannelRunner::~ChannelRunner() {
+  Stop();
+  Join();
+}
+
+void ChannelRunner::Start() {
+  thread_ = std::thread([this] { Run(); });
+}
+
+void ChannelRunner::Write(const std::string& tag, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  writes_.emplace_back(tag, value);
+  wake_.notify_all();
+}
+
+void ChannelRunner::Stop() {
+  std::lock_guard lock(mutex_);
+  stop_ = true;
+  wake_.notify_all();
+}
+
+void ChannelRunner::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool ChannelRunner::HasTag(const std::string& tag) const {
+  return !AddressOf(tag).empty();
+}
+
+std::string ChannelRunner::AddressOf(const std::string& tag) const {
+  for (const Tag& known : channel_.tags)
+    if (known.name == tag) return known.address;
+  return {};
+}
+
+std::string ChannelRunner::Where() const {
+  return "channel " + std::to_string(number_) + " (" + channel_.name + ")";
+}
+
+bool ChannelRunner::Initialise() {
+  Block block = channel_.block;
+  const DriverAnswer answer = driver_.IniDriver(number_, 0, block);
+  if (!answer.ok) {
+    listener_.OnFailure(Where() + ": the driver did not start" +
+                        (answer.text.empty() ? std::string() : ": " + Shown(answer.text)));
+    return false;
+  }
+  listener_.OnMessage(Where() + ": " + Shown(answer.text));
+  const std::vector<KvTagRecord> tags = kernel_.Tags(number_);
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i].quality != KV_QUALITY_INVALID) continue;
+    const std::string origin = i < channel_.tags.size() ? channel_.tags[i].origin : Where();
+    listener_.OnFailure(origin + ": tag " + tags[i].name + ": address '" + tags[i].address +
+                        "' refused by the driver" +
+                        (tags[i].writeMessage[0] ? std::string(": ") + tags[i].writeMessage : ""));
+  }
+  return true;
+}
+
+void ChannelRunner::SendWrites() {
+  std::deque<std::pair<std::string, std::string>> writes;
+  {
+    std::lock_guard lock(mutex_);
+    writes.swap(writes_);
+  }
+  for (const auto& [tag, value] : writes) {
+    const std::string refusal = kernel_.Write(number_, tag, value);
+    if (!refusal.empty()) listener_.OnFailure("write " + tag + " " + value + ": " + refusal);
+  }
+  KvChannelRecord state;
+  if (!kernel_.ChannelState(number_, state) || state.pendingWrites == 0) return;
+  const DriverAnswer answer = driver_.OnDataWrite(number_, 0);
+  if (!answer.ok) listener_.OnFailure(Where() + ": write: " + Shown(answer.text));
+}
+
+void ChannelRunner::Scan() {
+  SendWrites();
+  ScanSnapshot snapshot;
+  const DriverAnswer read = driver_.OnDataRead(number_, 0);
+  snapshot.scanOk = read.ok;
+  snapshot.scanText = Shown(read.text);
+  snapshot.deviceStatus = Shown(driver_.GetDeviceStatus().text);
+  snapshot.number = number_;
+  snapshot.name = channel_.name;
+  kernel_.ChannelState(number_, snapshot.state);
+  snapshot.tags = kernel_.Tags(number_);
+  for (const Tag& tag : channel_.tags) snapshot.origins.push_back(tag.origin);
+  snapshot.scanTime = driver_.DetectScanTime();
+  snapshot.scans = ++scans_;
+  listener_.OnScan(snapshot);
+}
+
+void ChannelRunner::WaitForNextScan(Clock::time_point start) {
+  const int period = std::max<int>(driver_.DetectScanTime(), IntervalOf(channel_.block));
+  std::unique_lock lock(mutex_);
+  wake_.wait_until(lock, start + std::chrono::milliseconds(period),
+                   [this] { return stop_ || !writes_.empty(); });
+}
+
+void ChannelRunner::Run() {
+  if (Initialise()) {
+    while (maxScans_ == 0 || scans_ < maxScans_) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) break;
+      }
+      const Clock::time_point start = Clock::now();
+      Scan();
+      WaitForNextScan(start);
+    }
+    // What was asked last still goes out.
+    SendWrites();
+  } else {
+    failed_ = true;
+  }
+  driver_.FreeDriver();
+  listener_.OnMessage(Where() + ": driver freed");
+  finished_ = true;
+}
+
+}  // namespace kvhost

@@ -1,0 +1,93 @@
+// One channel on its own thread, as a host runs its channels: the driver initialised on that
+// thread (so the driver gives it a bridge of its own), scans at the driver's scan time, writes
+// before reads, and the driver freed on the same thread at the end.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Channel.h"
+#include "DriverLibrary.h"
+#include "Kernel.h"
+
+namespace kvhost {
+
+// What a channel shows after each scan.
+struct ScanSnapshot {
+  int32_t number = 0;
+  std::string name;
+  KvChannelRecord state{};
+  std::vector<KvTagRecord> tags;
+  std::vector<std::string> origins;  // where each tag was configured, by index
+  std::string deviceStatus;          // UTF-8, one line per device
+  std::string scanText;              // the driver's text of the scan, UTF-8
+  bool scanOk = false;
+  uint16_t scanTime = 0;  // ms, from DetectScanTime
+  int scans = 0;
+};
+
+class ChannelListener {
+ public:
+  virtual void OnMessage(const std::string& text) = 0;  // a line for the person
+  virtual void OnFailure(const std::string& text) = 0;  // "what: why", shown on stderr
+  virtual void OnScan(const ScanSnapshot& snapshot) = 0;
+
+ protected:
+  ~ChannelListener() = default;
+};
+
+class ChannelRunner {
+ public:
+  ChannelRunner(int32_t number, Channel channel, const DriverLibrary& driver, const Kernel& kernel,
+                ChannelListener& listener, int maxScans);
+  ~ChannelRunner();
+  ChannelRunner(const ChannelRunner&) = delete;
+  ChannelRunner& operator=(const ChannelRunner&) = delete;
+
+  void Start();
+  // Queues a write of `value` (the kernel's value text) to `tag`; it goes out before the next
+  // scan's reads.
+  void Write(const std::string& tag, const std::string& value);
+  // Asks the thread to send what is queued, free the driver and end; Join waits for that.
+  void Stop();
+  void Join();
+
+  bool HasTag(const std::string& tag) const;
+  std::string AddressOf(const std::string& tag) const;
+  int Scans() const { return scans_.load(); }
+  bool Finished() const { return finished_.load(); }
+  bool Failed() const { return failed_.load(); }
+
+ private:
+  void Run();
+  bool Initialise();
+  void Scan();
+  void SendWrites();
+  void WaitForNextScan(std::chrono::steady_clock::time_point start);
+  std::string Where() const;
+
+  const int32_t number_;
+  const Channel channel_;
+  const DriverLibrary& driver_;
+  const Kernel& kernel_;
+  ChannelListener& listener_;
+  const int maxScans_;
+
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<std::string, std::string>> writes_;
+  bool stop_ = false;
+  std::atomic<int> scans_{0};
+  std::atomic<bool> finished_{false};
+  std::atomic<bool> failed_{false};
+};
+
+}  // namespace kvhost

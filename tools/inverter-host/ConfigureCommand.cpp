@@ -1,0 +1,106 @@
+// inverter-host configure: a channel edited with the driver's configuration document.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Arguments.h"
+#include "ChannelSource.h"
+#include "Commands.h"
+#include "Display.h"
+#include "Failure.h"
+#include "HostLibrary.h"
+#include "WizardRun.h"
+#include "base/CountedText.h"
+#include "base/Define.h"
+
+namespace kvhost {
+namespace {
+
+Channel StartChannel(const Arguments& arguments, const DriverLibrary& driver,
+                     const std::string& path) {
+  if (arguments.Has("--from")) {
+    Channel channel =
+        OpenChannel(arguments.Value("--from"), driver, arguments.Value("--host-libs"));
+    std::printf("Channel from %s\n", arguments.Value("--from").c_str());
+    return channel;
+  }
+  if (!arguments.Has("--new") && ChannelExists(path)) {
+    std::printf("Editing channel %s\n", ChannelBase(path).c_str());
+    return LoadChannel(path, driver.BlockSize());
+  }
+  std::printf("New channel %s with the driver's defaults\n", ChannelBase(path).c_str());
+  Channel channel;
+  channel.name = ChannelBase(path);
+  channel.block = driver.NewBlock();
+  return channel;
+}
+
+void EditTags(const Arguments& arguments, Channel& channel) {
+  for (const std::string& name : arguments.Values("--drop-tag")) {
+    auto found = std::find_if(channel.tags.begin(), channel.tags.end(),
+                              [&](const Tag& tag) { return tag.name == name; });
+    if (found == channel.tags.end()) throw Failure("--drop-tag " + name, "no such tag");
+    channel.tags.erase(found);
+  }
+  for (const std::string& text : arguments.Values("--tag")) {
+    const size_t equals = text.find('=');
+    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size() ||
+        text.find_first_of(" \t") != std::string::npos)
+      throw UsageError("--tag " + text + ": expected NAME=ADDRESS");
+    Tag tag{text.substr(0, equals), text.substr(equals + 1), "--tag"};
+    auto found = std::find_if(channel.tags.begin(), channel.tags.end(),
+                              [&](const Tag& other) { return other.name == tag.name; });
+    if (found != channel.tags.end())
+      *found = tag;
+    else
+      channel.tags.push_back(tag);
+  }
+}
+
+void ShowSaved(const Channel& channel, const std::string& base) {
+  kv::TPDB block;
+  std::memcpy(&block, channel.block.data(), sizeof block);
+  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", base.c_str(),
+              channel.block.size(), base.c_str(), channel.tags.size());
+  std::printf("  port %s, timeout %u, interval %u, read retries %u, write retries %u\n",
+              PortName(channel.block).c_str(), block.Timeout, block.Interval, block.ReadRetry,
+              block.WriteRetry);
+  for (int i = 0; i < kv::kDeviceCount; ++i) {
+    const kv::TDeviceEntry& entry = block.Devices[i];
+    if (entry.TypeIndex == 0) continue;
+    std::printf("  entry %d: %s, station %s\n", i,
+                DisplayAnsi(kv::ReadCounted(entry.TypeName)).c_str(),
+                kv::ReadCounted(entry.Address).c_str());
+  }
+}
+
+}  // namespace
+
+int ConfigureCommand(const Args& args) {
+  const Arguments arguments(
+      args, {"--driver", "--host-libs", "--from", "--answers", "--tag", "--drop-tag"}, {"--new"},
+      {"--tag", "--drop-tag"});
+  if (arguments.Operands().size() != 1) throw UsageError("configure needs one CHANNEL");
+  const std::string path = arguments.Operands()[0];
+  const std::unique_ptr<HostLibrary> memoryManager =
+      LoadMemoryManager(arguments.Value("--host-libs"));
+  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  Channel channel = StartChannel(arguments, driver, path);
+  if (!arguments.Has("--from")) {
+    WizardRun wizard(arguments.Value("--host-libs"));
+    const std::string answers = arguments.Value("--answers");
+    const EditResult result =
+        wizard.AtTerminal(driver, channel.block, answers.empty() ? nullptr : answers.c_str());
+    if (!result.confirmed) {
+      const std::string why =
+          result.refusal.empty() ? "the wizard was not confirmed" : result.refusal;
+      throw Failure(ChannelBase(path), "not saved: " + why);
+    }
+  }
+  EditTags(arguments, channel);
+  SaveChannel(channel, path);
+  ShowSaved(channel, ChannelBase(path));
+  return 0;
+}
+
+}  // namespace kvhost

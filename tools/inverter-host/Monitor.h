@@ -1,0 +1,42 @@
+// What the person sees of a run: messages, failures, and the channels' tables after each scan
+// (redrawn in place on a terminal, printed one after another otherwise); the trend file.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ChannelRunner.h"
+#include "Trend.h"
+
+namespace kvhost {
+
+class Monitor final : public ChannelListener {
+ public:
+  // `every`: show the tables every that many scans of a channel; 0 only on request.
+  // `watch`: tags shown on one line after every scan.
+  Monitor(int every, std::vector<std::string> watch, std::unique_ptr<Trend> trend);
+
+  void OnMessage(const std::string& text) override;
+  void OnFailure(const std::string& text) override;
+  void OnScan(const ScanSnapshot& snapshot) override;
+  void ShowAll();
+  void ShowDevices();
+  bool HadFailure() const;
+
+ private:
+  void Print(const std::string& text);
+
+  const int every_;
+  const std::vector<std::string> watch_;
+  const bool terminal_;
+  std::unique_ptr<Trend> trend_;
+  mutable std::mutex mutex_;
+  std::map<int32_t, ScanSnapshot> latest_;
+  std::string notes_;  // the last messages, kept under a redrawn table
+  bool failure_ = false;
+};
+
+}  // namespace kvhost

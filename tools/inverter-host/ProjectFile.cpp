@@ -1,0 +1,38 @@
+#include "ProjectFile.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Failure.h"
+
+namespace kvhost {
+namespace {
+
+std::string UniquePath() {
+  std::random_device random;
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::string name =
+      "inverter-host-" + std::to_string(random() ^ static_cast<unsigned>(ticks)) + ".project";
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+}  // namespace
+
+ProjectFile::ProjectFile(const std::vector<Channel>& channels) : path_(UniquePath()) {
+  std::ofstream out(path_, std::ios::trunc);
+  out << "# Tags of the channels of one inverter-host run\n";
+  for (size_t i = 0; i < channels.size(); ++i) {
+    out << "\n[channel " << i + 1 << "]\n";
+    for (const Tag& tag : channels[i].tags) out << tag.name << " = " << tag.address << "\n";
+  }
+  if (!out.flush()) throw Failure(path_, "cannot write the project file");
+}
+
+ProjectFile::~ProjectFile() {
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+}
+
+}  // namespace kvhost

@@ -1,0 +1,26 @@
+// The kernel's project file, written for the channels a run starts: one "[channel N]" section
+// of "name = address" lines each. Removed again when the run ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Channel.h"
+
+namespace kvhost {
+
+class ProjectFile {
+ public:
+  // Channel i of `channels` becomes section i + 1.
+  explicit ProjectFile(const std::vector<Channel>& channels);
+  ~ProjectFile();
+  ProjectFile(const ProjectFile&) = delete;
+  ProjectFile& operator=(const ProjectFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace kvhost

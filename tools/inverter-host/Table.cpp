@@ -1,0 +1,81 @@
+#include "Table.h"
+
+#include <algorithm>
+
+#include "Display.h"
+#include "TagFormat.h"
+
+namespace kvhost {
+namespace {
+
+std::string Header(const ScanSnapshot& s) {
+  std::string text = "== channel " + std::to_string(s.number) + "  " + s.name + "  " +
+                     s.state.port + " (" + s.state.device + ") " + s.state.line + "  scan " +
+                     std::to_string(s.scans) + "  line " + (s.state.lineUp ? "up" : "DOWN") +
+                     "  scan time " + std::to_string(s.scanTime) + " ms";
+  if (s.state.pendingWrites) text += "  writes queued " + std::to_string(s.state.pendingWrites);
+  return text + "\n";
+}
+
+std::string Row(const std::string& name, const std::string& address, const std::string& value,
+                const std::string& quality, const std::string& age, const std::string& write) {
+  std::string row = "  " + Pad(name, 16) + " " + Pad(address, 16) + " " + Pad(value, 24) + " " +
+                    Pad(quality, 9) + " " + Pad(age, 7) + " " + write;
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row + "\n";
+}
+
+std::string Indented(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out += "  " + line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string RenderTable(const ScanSnapshot& s, int64_t now) {
+  std::string text = Header(s);
+  text += Row("TAG", "ADDRESS", "VALUE", "QUALITY", "AGE", "WRITE");
+  for (const KvTagRecord& tag : s.tags) {
+    const bool readable = tag.access != 1 && tag.quality != KV_QUALITY_INVALID;
+    const bool hasValue = tag.timeStamp > 0 || tag.quality == KV_QUALITY_GOOD;
+    const std::string value = readable && hasValue ? FormatValue(tag.address, tag.value) : "";
+    const std::string quality =
+        tag.access == 1 && tag.quality != KV_QUALITY_INVALID ? "write" : FormatQuality(tag.quality);
+    text += Row(tag.name, tag.address, value, quality,
+                readable ? FormatAge(tag.timeStamp, now) : "", FormatWrite(tag));
+  }
+  text += RenderDevices(s);
+  if (!s.scanOk && !s.scanText.empty()) text += "  scan: " + s.scanText + "\n";
+  return text;
+}
+
+std::string RenderDevices(const ScanSnapshot& s) {
+  return "  devices:\n" + Indented(s.deviceStatus);
+}
+
+std::string RenderWatch(const ScanSnapshot& s, const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    for (const KvTagRecord& tag : s.tags) {
+      if (name != tag.name) continue;
+      std::string value = tag.access == 1 ? FormatWrite(tag) : FormatValue(tag.address, tag.value);
+      if (tag.access != 1 && tag.quality != KV_QUALITY_GOOD)
+        value += " (" + FormatQuality(tag.quality) + ")";
+      text += "  " + name + " " + value;
+    }
+  }
+  if (text.empty()) return text;
+  return "scan " + std::to_string(s.scans) +
+         (s.number > 1 ? " ch" + std::to_string(s.number) : "") + text + "\n";
+}
+
+}  // namespace kvhost

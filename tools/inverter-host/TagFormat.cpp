@@ -1,0 +1,161 @@
+#include "TagFormat.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kvhost {
+namespace {
+
+struct Scaled {
+  const char* item;
+  double divisor;
+  const char* unit;
+  const char* format;
+};
+
+constexpr Scaled kScaled[] = {
+    {"FRE_OUTPUT", 100, "Hz", "%.2f %s"},
+    {"FRE_SET", 100, "Hz", "%.2f %s"},
+    {"CUR_OUTPUT", 100, "A", "%.2f %s"},
+    {"VOL_OUTPUT", 10, "V", "%.1f %s"},
+};
+
+constexpr const char* kStatusBits[] = {"RUN running",     "FWD forward", "REV reverse",
+                                       "SU at frequency", "OL overload", "IPF power failure",
+                                       "FU freq. detect", "ABC alarm"};
+
+const Scaled* FindScaled(const std::string& item) {
+  for (const Scaled& scaled : kScaled)
+    if (item == scaled.item) return &scaled;
+  return nullptr;
+}
+
+std::string Text(const char* format, double value, const char* unit = "") {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value, unit);
+  return text;
+}
+
+std::string ModeName(long mode) {
+  switch (mode) {
+    case 0:
+      return "computer link";
+    case 1:
+      return "external";
+    case 2:
+      return "PU";
+    default:
+      return "?";
+  }
+}
+
+std::string RunName(long run) {
+  switch (run) {
+    case 0:
+      return "stop";
+    case 2:
+      return "forward";
+    case 4:
+      return "reverse";
+    default:
+      return "?";
+  }
+}
+
+bool IsLinkItem(const std::string& item) {
+  return item == "COMMLINK" || item == "DEVICELINK" || item == "ENCOMMLINK" ||
+         item == "ENDEVICELINK";
+}
+
+}  // namespace
+
+std::string ItemOf(const std::string& address) {
+  std::string item;
+  for (char c : address) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= 'A' && c <= 'Z') || c == '_')) break;
+    item += c;
+  }
+  return item;
+}
+
+int SubAddressOf(const std::string& address) {
+  const size_t colon = address.find(':');
+  size_t start = colon != std::string::npos ? colon + 1 : ItemOf(address).size();
+  if (start >= address.size()) return -1;
+  return std::atoi(address.c_str() + start);
+}
+
+std::string FormatValue(const std::string& address, double value) {
+  const std::string item = ItemOf(address);
+  const long whole = std::lround(value);
+  if (const Scaled* scaled = FindScaled(item))
+    return Text(scaled->format, value / scaled->divisor, scaled->unit);
+  if (item == "MODE") return std::to_string(whole) + " " + ModeName(whole);
+  if (item == "POWER") return std::to_string(whole) + " " + RunName(whole);
+  if (item == "STS") {
+    const int bit = SubAddressOf(address);
+    const char* name = bit >= 0 && bit < 8 ? kStatusBits[bit] : "?";
+    return std::string(whole ? "on  " : "off ") + name;
+  }
+  if (item == "ALM") return whole ? Text("0x%02X", value) : "0 none";
+  if (IsLinkItem(item)) return whole ? "1 up" : "0 down";
+  return Text("%g", value);
+}
+
+std::string FormatQuality(int32_t quality) {
+  switch (quality) {
+    case KV_QUALITY_GOOD:
+      return "good";
+    case KV_QUALITY_BAD:
+      return "BAD";
+    case KV_QUALITY_NOT_READ:
+      return "not read";
+    case KV_QUALITY_INVALID:
+      return "INVALID";
+    case KV_QUALITY_OUT_OF_SERVICE:
+      return "off";
+    default:
+      return "?";
+  }
+}
+
+std::string FormatAge(int64_t timeStamp, int64_t now) {
+  if (timeStamp <= 0) return "-";
+  const double seconds = static_cast<double>(std::max<int64_t>(0, now - timeStamp)) / 1000.0;
+  return Text("%.1f s", seconds);
+}
+
+std::string FormatWrite(const KvTagRecord& tag) {
+  const std::string value = FormatValue(tag.address, tag.writeValue);
+  switch (tag.writeState) {
+    case KV_WRITE_PENDING:
+      return "writing " + value;
+    case KV_WRITE_DONE:
+      return "wrote " + value;
+    case KV_WRITE_FAILED:
+      return "FAILED " + value + ": " + tag.writeMessage;
+    case KV_WRITE_DROPPED:
+      return "DROPPED " + value;
+    default:
+      return "";
+  }
+}
+
+std::string RawValue(const std::string& address, const std::string& value) {
+  char* end = nullptr;
+  const double number = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || !std::isfinite(number)) return {};
+  const Scaled* scaled = FindScaled(ItemOf(address));
+  const double raw = scaled ? number * scaled->divisor : number;
+  return std::to_string(std::lround(raw));
+}
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace kvhost

@@ -1,0 +1,29 @@
+// A tag's value, quality, age and write state as a person reads them: units for frequency,
+// current and voltage, the mode and the status bits by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/KernelTable.h"
+
+namespace kvhost {
+
+// The item an address names ("FRE_OUTPUT1:0" -> "FRE_OUTPUT"), upper case.
+std::string ItemOf(const std::string& address);
+// The sub-address of an address ("STS1:3" -> 3, "ALM1" -> 1); -1 when none.
+int SubAddressOf(const std::string& address);
+
+std::string FormatValue(const std::string& address, double value);
+std::string FormatQuality(int32_t quality);
+// Seconds since `timeStamp` (ms since 1970), "-" when there is none.
+std::string FormatAge(int64_t timeStamp, int64_t now);
+std::string FormatWrite(const KvTagRecord& tag);
+
+// The value text the kernel takes for `value` given in the unit shown (Hz for FRE_SET).
+// Empty when `value` is not a number.
+std::string RawValue(const std::string& address, const std::string& value);
+
+int64_t NowMs();
+
+}  // namespace kvhost

@@ -1,0 +1,50 @@
+// inverter-host tags: the tag templates the driver offers.
+#include <cstdio>
+
+#include "Arguments.h"
+#include "Commands.h"
+#include "Display.h"
+#include "DriverLibrary.h"
+
+namespace kvhost {
+namespace {
+
+const char* AccessName(uint8_t access) {
+  switch (access) {
+    case 0:
+      return "read";
+    case 1:
+      return "write";
+    case 2:
+      return "read/write";
+    default:
+      return "?";
+  }
+}
+
+std::string Range(const TagTemplate& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g..%g", t.minValue, t.maxValue);
+  return text;
+}
+
+}  // namespace
+
+int TagsCommand(const Args& args) {
+  const Arguments arguments(args, {"--driver"}, {});
+  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  const std::vector<TagTemplate> templates = driver.TagTemplates();
+  std::printf("Tag templates of %s (%zu):\n", driver.Path().c_str(), templates.size());
+  std::printf("  %-12s %-10s %-7s %-10s %s\n", "NAME", "ACCESS", "VALUE", "RANGE", "DESCRIPTION");
+  for (const TagTemplate& t : templates)
+    std::printf("  %-12s %-10s %-7s %-10s %s\n", t.name.c_str(), AccessName(t.access),
+                t.dataKind == 1 ? "on/off" : "number", Range(t).c_str(), t.description.c_str());
+  std::printf(
+      "\nAn address is NAME, optionally the inverter's entry and \":\", then the sub-address:\n"
+      "  FRE_OUTPUT1:0  output frequency of entry 1      ALM1:1  second alarm code of entry 1\n"
+      "  STS2:0         status bit 0 (running), entry 2 MODE0   mode of the lowest station\n"
+      "  COMMLINK       the line's link state            DEVICELINK2:  link state of entry 2\n");
+  return 0;
+}
+
+}  // namespace kvhost

@@ -1,0 +1,75 @@
+#include "LineLog.h"
+
+#include <fstream>
+#include <map>
+
+namespace linebench {
+namespace {
+
+// "<ENQ>01<CR>" as bytes; the log names control bytes, or gives them in hexadecimal.
+std::string Bytes(const std::string& shown) {
+  static const std::map<std::string, char> kNames = {{"ENQ", 0x05}, {"STX", 0x02}, {"ETX", 0x03},
+                                                     {"ACK", 0x06}, {"NAK", 0x15}, {"CR", 0x0D},
+                                                     {"LF", 0x0A}};
+  std::string bytes;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const size_t close = shown[i] == '<' ? shown.find('>', i) : std::string::npos;
+    if (close == std::string::npos) {
+      bytes += shown[i];
+      continue;
+    }
+    const std::string name = shown.substr(i + 1, close - i - 1);
+    const auto known = kNames.find(name);
+    bytes +=
+        known != kNames.end() ? known->second : static_cast<char>(std::stoi(name, nullptr, 16));
+    i = close;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+long FileSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  return in ? static_cast<long>(in.tellg()) : 0;
+}
+
+std::vector<Transaction> ReadTransactions(const std::string& logFile, long from) {
+  std::ifstream in(logFile);
+  in.seekg(from);
+  std::vector<Transaction> transactions;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("rx ", 0) != 0) continue;
+    const size_t tx = line.find(" tx ");
+    const size_t end = line.find(" (no answer)");
+    Transaction transaction;
+    transaction.request = Bytes(line.substr(3, (tx != std::string::npos ? tx : end) - 3));
+    // The simulator logs a request up to its length; the CR the client sent after it is
+    // taken without being logged.
+    if (transaction.request.empty() || transaction.request.back() != '\r')
+      transaction.request += '\r';
+    if (tx != std::string::npos && line.compare(tx + 4, std::string::npos, "(nothing)") != 0) {
+      transaction.answered = true;
+      transaction.replyBytes = Bytes(line.substr(tx + 4)).size();
+    }
+    if (transaction.request.size() > 5 && transaction.request[5] >= '0' &&
+        transaction.request[5] <= '9')
+      transaction.waitDigit = transaction.request[5] - '0';
+    transactions.push_back(transaction);
+  }
+  return transactions;
+}
+
+double LeastTime(const Transaction& transaction, const LineSpeed& speed) {
+  const double bytes = static_cast<double>(transaction.request.size() + transaction.replyBytes);
+  return bytes * speed.bitsPerByte / speed.baud + transaction.waitDigit * 0.010;
+}
+
+double LeastTime(const std::vector<Transaction>& transactions, const LineSpeed& speed) {
+  double total = 0;
+  for (const Transaction& transaction : transactions) total += LeastTime(transaction, speed);
+  return total;
+}
+
+}  // namespace linebench

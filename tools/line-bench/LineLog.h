@@ -1,0 +1,30 @@
+// The transactions the simulator saw, read from its log ("rx <ENQ>016F512<CR> tx <STX>..."),
+// and the least time the line needs for them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace linebench {
+
+struct Transaction {
+  std::string request;  // the request's bytes
+  size_t replyBytes = 0;
+  bool answered = false;
+  int waitDigit = 0;  // the waiting time the request asks for, in 10 ms
+};
+
+// The transactions of the log lines from byte `from` of the file on.
+std::vector<Transaction> ReadTransactions(const std::string& logFile, long from);
+long FileSize(const std::string& file);
+
+struct LineSpeed {
+  int baud = 19200;
+  int bitsPerByte = 12;  // start, 8 data, parity, 2 stop
+};
+
+// Seconds the line needs at least: every byte of request and reply, and the waiting time.
+double LeastTime(const Transaction& transaction, const LineSpeed& speed);
+double LeastTime(const std::vector<Transaction>& transactions, const LineSpeed& speed);
+
+}  // namespace linebench

@@ -1,0 +1,215 @@
+// line-bench: how close the host program comes to the line's limit, against a fixed-sleep
+// poller, both on the inverter simulator's pseudo-terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Cases.h"
+#include "Child.h"
+#include "FixedSleepPoller.h"
+#include "LineLog.h"
+
+namespace linebench {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr const char* kUsage =
+    "Usage: line-bench --simulator PATH --host PATH --driver PATH --host-libs DIR [options]\n"
+    "Runs the inverter simulator (19200 baud, 8E2 paced) and polls it with the host program:\n"
+    "N reads of one item, then full scans of two inverters with every item. Each is measured\n"
+    "against the line's limit, (request + reply bytes) x 12 / 19200 s plus the waiting time the\n"
+    "request asks for, and against a fixed-sleep poller sending the same requests.\n"
+    "\n"
+    "Options:\n"
+    "  --reads N     reads of the one item (default 100)\n"
+    "  --scans N     full scans of the two inverters (default 10)\n"
+    "  --sleep MS    the fixed-sleep poller's sleep (default 50)\n"
+    "\n"
+    "Example:\n"
+    "  line-bench --simulator build/native/tools/inverter-sim/inverter-sim \\\n"
+    "    --host build/native/tools/inverter-host/inverter-host \\\n"
+    "    --driver build/native/libKorvadine.so --host-libs build/native/hostlibs\n";
+
+struct Options {
+  std::map<std::string, std::string> paths;
+  int reads = 100;
+  int scans = 10;
+  int sleep = 50;
+};
+
+struct Figures {
+  std::string who;
+  int transactions = 0;
+  double seconds = 0;
+  double leastSeconds = 0;  // what the line needs for the same transactions
+  std::string note;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name == "--help" || name == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (i + 1 >= argc) throw std::invalid_argument(name + ": needs a value");
+    const std::string value = argv[++i];
+    if (name == "--simulator" || name == "--host" || name == "--driver" || name == "--host-libs") {
+      options.paths[name] = value;
+    } else if (name == "--reads" || name == "--scans" || name == "--sleep") {
+      const int number = std::atoi(value.c_str());
+      if (number < 2) throw std::invalid_argument(name + " " + value + ": a number from 2 up");
+      (name == "--reads"   ? options.reads
+       : name == "--scans" ? options.scans
+                           : options.sleep) = number;
+    } else {
+      throw std::invalid_argument(name + ": unknown option (try --help)");
+    }
+  }
+  for (const char* needed : {"--simulator", "--host", "--driver", "--host-libs"})
+    if (!options.paths.count(needed))
+      throw std::invalid_argument(std::string(needed) + ": missing (try --help)");
+  return options;
+}
+
+class Bench {
+ public:
+  explicit Bench(const Options& options);
+  void Measure(const Case& which, int scans);
+
+ private:
+  Figures RunHost(const Case& which, int scans, std::vector<std::string>& requests);
+  Figures RunBaseline(const std::vector<std::string>& requests, int rounds);
+  static void Print(const Figures& figures);
+
+  const Options& options_;
+  std::string work_;
+  std::string log_;
+  Child simulator_;
+  std::string device_;
+};
+
+std::string MakeWorkDir() {
+  char pattern[] = "/tmp/line-bench-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a work folder in /tmp");
+  return pattern;
+}
+
+Bench::Bench(const Options& options)
+    : options_(options),
+      work_(MakeWorkDir()),
+      log_(work_ + "/simulator.log"),
+      simulator_(
+          {options.paths.at("--simulator"), "--baud", "19200", "--frame", "8E2", "--verbose"},
+          log_) {
+  const std::optional<std::string> device = simulator_.ReadLine(milliseconds(5000));
+  if (!device || device->empty())
+    throw std::runtime_error(options.paths.at("--simulator") + ": gave no pseudo-terminal");
+  device_ = *device;
+  std::printf("line: %s, 19200 baud, 12 bits a byte, paced by the simulator\n", device_.c_str());
+  std::printf("%-28s %-22s %8s %8s %9s %9s %6s\n", "case", "client", "requests", "seconds", "per s",
+              "limit/s", "ratio");
+}
+
+Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& requests) {
+  const std::string config = work_ + "/bench.toml";
+  std::ofstream(config) << which.config;
+  const long from = FileSize(log_);
+  Child host({options_.paths.at("--host"), "run", config, "--driver", options_.paths.at("--driver"),
+              "--host-libs", options_.paths.at("--host-libs"), "--port", "COM1=" + device_,
+              "--log-dir", work_, "--no-input", "--scans", std::to_string(scans), "--every", "0",
+              "--watch", which.watch},
+             work_ + "/host.err");
+  host.CloseInput();
+  std::vector<Clock::time_point> scanEnds;
+  while (std::optional<std::string> line = host.ReadLine(milliseconds(60000)))
+    if (line->rfind("scan ", 0) == 0) scanEnds.push_back(Clock::now());
+  const int status = host.Wait(milliseconds(10000));
+  if (status != 0 || static_cast<int>(scanEnds.size()) != scans)
+    throw std::runtime_error(options_.paths.at("--host") + ": ended with " +
+                             std::to_string(status) + " after " + std::to_string(scanEnds.size()) +
+                             " scans (see " + work_ + "/host.err)");
+  const std::vector<Transaction> seen = ReadTransactions(log_, from);
+  const size_t perScan = seen.size() / static_cast<size_t>(scans);
+  if (perScan == 0)
+    throw std::runtime_error(log_ + ": the simulator saw fewer requests than scans");
+  for (size_t i = 0; i < perScan; ++i) requests.push_back(seen[i].request);
+  // The first scan's end starts the clock: the scans after it are measured.
+  Figures figures;
+  figures.who = "host program";
+  figures.transactions = static_cast<int>(perScan) * (scans - 1);
+  figures.seconds = std::chrono::duration<double>(scanEnds.back() - scanEnds.front()).count();
+  figures.leastSeconds = LeastTime(seen, LineSpeed{}) * (scans - 1) / scans;
+  int unanswered = 0;
+  for (const Transaction& transaction : seen) unanswered += transaction.answered ? 0 : 1;
+  if (unanswered || seen.size() % static_cast<size_t>(scans) != 0)
+    figures.note = std::to_string(unanswered) + " unanswered of " + std::to_string(seen.size());
+  return figures;
+}
+
+Figures Bench::RunBaseline(const std::vector<std::string>& requests, int rounds) {
+  const long from = FileSize(log_);
+  const PollResult result = FixedSleepPoll(device_, requests, rounds, milliseconds(options_.sleep));
+  const std::vector<Transaction> seen = ReadTransactions(log_, from);
+  Figures figures;
+  figures.who = "fixed sleep " + std::to_string(options_.sleep) + " ms";
+  figures.transactions = result.complete;
+  figures.seconds = result.seconds;
+  // Only the whole replies count; the line's limit is that of the same requests.
+  figures.leastSeconds = seen.empty() ? 0
+                                      : LeastTime(seen, LineSpeed{}) * result.complete /
+                                            static_cast<double>(seen.size());
+  char note[96];
+  std::snprintf(note, sizeof note, "%.1f sleeps a request",
+                1.0 * result.sleeps / result.transactions);
+  figures.note = note;
+  if (result.complete != result.transactions)
+    figures.note += ", " + std::to_string(result.transactions - result.complete) + " incomplete";
+  return figures;
+}
+
+void Bench::Print(const Figures& figures) {
+  if (figures.transactions == 0 || figures.leastSeconds <= 0) {
+    std::printf("%-28s %-22s no whole replies  %s\n", "", figures.who.c_str(),
+                figures.note.c_str());
+    return;
+  }
+  const double perSecond = figures.transactions / figures.seconds;
+  const double limit = figures.transactions / figures.leastSeconds;
+  std::printf("%-28s %-22s %8d %8.2f %9.2f %9.2f %6.3f  %s\n", "", figures.who.c_str(),
+              figures.transactions, figures.seconds, perSecond, limit, perSecond / limit,
+              figures.note.c_str());
+  std::fflush(stdout);
+}
+
+void Bench::Measure(const Case& which, int scans) {
+  std::printf("%s, %d scans\n", which.title.c_str(), scans);
+  std::fflush(stdout);
+  std::vector<std::string> requests;
+  Print(RunHost(which, scans, requests));
+  Print(RunBaseline(requests, scans));
+}
+
+}  // namespace
+}  // namespace linebench
+
+int main(int argc, char** argv) {
+  try {
+    const linebench::Options options = linebench::ParseOptions(argc, argv);
+    linebench::Bench bench(options);
+    bench.Measure(linebench::OneItemCase(), options.reads);
+    bench.Measure(linebench::TwoInvertersCase(), options.scans);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "line-bench: %s\n", e.what());
+    return 1;
+  }
+}
