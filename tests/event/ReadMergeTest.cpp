@@ -111,7 +111,15 @@ class Kernel {
   }
   static std::string Printable(const std::string& frame) {
     std::string text;
-    for (const char c : frame) text += c >= ' ' ? std::string(1, c) : "<" + std::to_string(c) + ">";
+    for (const char c : frame) {
+      if (c >= ' ') {
+        text += c;
+        continue;
+      }
+      text += '<';
+      text += std::to_string(c);
+      text += '>';
+    }
     return text;
   }
 
