@@ -28,8 +28,8 @@ class TMyEvent : public TDrEvent {
   void BuildReadRequest(ITag* tag, ICommand* command, ICommandList* list) override;
   void ReleaseHostObjects() override;
 
-  // The write frame with the rounded write value; throws kv::Error for a value outside its
-  // data field.
+  // The write frame with the rounded write value; throws kv::Error for a tag it cannot build
+  // or a value outside its data field. PrepareCommand refuses those without a throw.
   void BuildWriteRequest(ITag* tag, ICommand* command, ICommandList* list);
   // Every other listed command that sends the same request serves the tag as well.
   void MergeEqualReads(ITag* tag, ICommand* command, ICommandList* list);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/AsciiCase.h"
+
 namespace kv {
 namespace {
 
@@ -64,12 +66,6 @@ std::string Replacing(const char* to, const char* from, std::string_view in,
   return *converter.Run(in, replacement, skip);
 }
 
-template <typename Unit>
-bool IsAscii(std::basic_string_view<Unit> text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](Unit unit) { return static_cast<uint32_t>(unit) < 0x80; });
-}
-
 WideText ConvertedToWide(std::string_view text) {
   const std::string bytes = Replacing(kUtf16, kAnsi, text, std::string("?\0", 2), 1);
   WideText result(bytes.size() / 2, u'\0');
@@ -82,12 +78,12 @@ WideText ConvertedToWide(std::string_view text) {
 }  // namespace
 
 WideText AnsiToWide(std::string_view text) {
-  if (IsAscii(text)) return WideText(text.begin(), text.end());
+  if (IsAsciiText(text)) return WideText(text.begin(), text.end());
   return ConvertedToWide(text);
 }
 
 std::string WideToAnsi(WideView text) {
-  if (IsAscii(text)) return std::string(text.begin(), text.end());
+  if (IsAsciiText(text)) return std::string(text.begin(), text.end());
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (OleChar unit : text) {
@@ -98,7 +94,7 @@ std::string WideToAnsi(WideView text) {
 }
 
 Bstr AnsiToBstr(std::string_view text) {
-  if (!IsAscii(text)) return BstrFromWide(ConvertedToWide(text));
+  if (!IsAsciiText(text)) return BstrFromWide(ConvertedToWide(text));
   if (text.empty()) return nullptr;
   Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(text.size()));
   std::copy(text.begin(), text.end(), result);

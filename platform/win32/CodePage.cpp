@@ -1,14 +1,18 @@
-// The system's ANSI code page through the Windows conversions.
+// The system's ANSI code page through the Windows conversions. The ANSI code pages keep the
+// ASCII range as it is, so ASCII texts, the common case, are converted here directly.
 #include "platform/CodePage.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
+
+#include "base/AsciiCase.h"
 
 namespace kv {
 
 WideText AnsiToWide(std::string_view text) {
-  if (text.empty()) return WideText();
+  if (IsAsciiText(text)) return WideText(text.begin(), text.end());
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
   if (length <= 0) throw std::bad_alloc();
@@ -18,7 +22,7 @@ WideText AnsiToWide(std::string_view text) {
 }
 
 std::string WideToAnsi(WideView text) {
-  if (text.empty()) return std::string();
+  if (IsAsciiText(text)) return std::string(text.begin(), text.end());
   const int size = static_cast<int>(text.size());
   const int length =
       WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
@@ -30,6 +34,11 @@ std::string WideToAnsi(WideView text) {
 
 Bstr AnsiToBstr(std::string_view text) {
   if (text.empty()) return nullptr;
+  if (IsAsciiText(text)) {
+    Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(text.size()));
+    std::copy(text.begin(), text.end(), result);
+    return result;
+  }
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
   if (length <= 0) throw std::bad_alloc();
