@@ -28,22 +28,27 @@ std::string_view StationText(const TDeviceEntry& entry);
 // The station part read by the integer reader, strictly: none when it is no number.
 std::optional<int32_t> ReadStationNumber(const TDeviceEntry& entry);
 
-// The same number. Plain decimal digits, the usual form, are read here: the default device
-// search reads every entry of the block. Anything else goes to the integer reader.
-inline std::optional<int32_t> StationNumber(const TDeviceEntry& entry) {
+// The same number into `station`; false when it is no number. Plain decimal digits, the usual
+// form, are read here: the default device search reads every entry of the block. Anything else
+// goes to the integer reader. (A flag and an out value rather than an optional, which the
+// compiler passes through memory at a cost the search pays for every entry.)
+inline bool ReadStation(const TDeviceEntry& entry, int32_t& station) {
   // Up to nine decimal digits always lie in the integer reader's range.
   constexpr size_t kPlainDigits = 9;
-  const std::string_view address = CountedView(entry.Address);
   int32_t value = 0;
   size_t digits = 0;
-  for (const char c : address) {
+  for (const char c : CountedView(entry.Address)) {
     if (c == '.') break;
-    if (c < '0' || c > '9' || digits == kPlainDigits) return ReadStationNumber(entry);
+    if (c < '0' || c > '9' || digits == kPlainDigits) {
+      const std::optional<int32_t> read = ReadStationNumber(entry);
+      station = read.value_or(-1);
+      return read.has_value();
+    }
     value = value * 10 + (c - '0');
     ++digits;
   }
-  if (digits == 0) return std::nullopt;
-  return value;
+  station = value;
+  return digits > 0;
 }
 
 }  // namespace kv

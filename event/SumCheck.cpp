@@ -10,8 +10,8 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 }  // namespace
 
 void AppendHexByte(std::string& out, uint32_t byte) {
-  const char digits[] = {kHexDigits[(byte >> 4) & 0xF], kHexDigits[byte & 0xF]};
-  out.append(digits, sizeof digits);
+  out.push_back(kHexDigits[(byte >> 4) & 0xF]);
+  out.push_back(kHexDigits[byte & 0xF]);
 }
 
 void AppendSumCheck(std::string& out, std::string_view text) {

@@ -58,7 +58,7 @@ TEST(StrictInteger, ReadsWhatStrToIntOrMinus1ReadsAndKeepsMinusOne) {
   }
 }
 
-TEST(StationNumber, ReadsTheStationPartAsStrictIntegerDoes) {
+TEST(ReadStation, ReadsTheStationPartAsStrictIntegerDoes) {
   const char* const addresses[] = {
       "3",  "007",        "255",        "3.9",        "2.0.1",      "123456789",
       "1.", "1234567890", "2147483647", "2147483648", "9999999999", "+5",
@@ -69,12 +69,19 @@ TEST(StationNumber, ReadsTheStationPartAsStrictIntegerDoes) {
     SCOPED_TRACE(address);
     TDeviceEntry entry{};
     WriteCounted(entry.Address, address);
-    EXPECT_EQ(StationNumber(entry), StrictInteger(StationText(entry)));
+    int32_t station = 0;
+    const bool read = ReadStation(entry, station);
+    const std::optional<int32_t> strict = StrictInteger(StationText(entry));
+    EXPECT_EQ(read, strict.has_value());
+    if (strict) {
+      EXPECT_EQ(station, *strict);
+    }
   }
   const auto digits = [](const char* address) {
     TDeviceEntry entry{};
     WriteCounted(entry.Address, address);
-    return StationNumber(entry);
+    int32_t station = 0;
+    return ReadStation(entry, station) ? std::optional<int32_t>(station) : std::nullopt;
   };
   EXPECT_EQ(digits("3.9"), 3);
   EXPECT_EQ(digits("123456789"), 123456789);
