@@ -3,16 +3,6 @@
 #include <algorithm>
 
 namespace kv {
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
-
-void AppendHexByte(std::string& out, uint32_t byte) {
-  out.push_back(kHexDigits[(byte >> 4) & 0xF]);
-  out.push_back(kHexDigits[byte & 0xF]);
-}
 
 void AppendSumCheck(std::string& out, std::string_view text) {
   uint32_t sum = 0;
