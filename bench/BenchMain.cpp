@@ -20,20 +20,22 @@ void Measure(benchmark::State& state, const CaseEntry& entry, IDrEvent* event) {
     state.SkipWithError(fault.c_str());
     return;
   }
-  uint64_t blocks = 0;
-  for (auto _ : state) {
-    if (c->NeedsReset()) {
+  const uint64_t before = HeapBlocks();
+  if (c->NeedsReset()) {
+    for (auto _ : state) {
       state.PauseTiming();
       c->Reset();
       state.ResumeTiming();
-    }
-    const uint64_t before = HeapBlocks();
-    {
       const HeapWindow window;
       c->Run();
     }
-    blocks += HeapBlocks() - before;
+  } else {
+    // One window for the whole loop: the loop itself asks for no memory, and the counting's
+    // own calls stay out of the time of short cases.
+    const HeapWindow window;
+    for (auto _ : state) c->Run();
   }
+  const uint64_t blocks = HeapBlocks() - before;
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["allocs"] = static_cast<double>(blocks) / iterations;
   if (c->Tags() > 1) {

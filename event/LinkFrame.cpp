@@ -9,20 +9,17 @@
 
 namespace kv {
 
-// The two digits of a station are one byte.
-static_assert(kStationDigits == 2);
-
-bool AppendStationDigits(ITag* tag, std::string& text) {
-  const int32_t station = tag->GetDeviceAddress(0);
-  if (station < kLowestStation || station > kHighestStation) return false;
-  AppendHexByte(text, static_cast<uint32_t>(station));
+bool StationNumberOf(ITag* tag, uint32_t& station) {
+  const int32_t number = tag->GetDeviceAddress(0);
+  if (number < kLowestStation || number > kHighestStation) return false;
+  station = static_cast<uint32_t>(number);
   return true;
 }
 
 std::string StationDigitsOf(ITag* tag) {
-  std::string digits;
-  if (!AppendStationDigits(tag, digits)) throw Error("station number outside 0..255");
-  return digits;
+  uint32_t station = 0;
+  if (!StationNumberOf(tag, station)) throw Error("station number outside 0..255");
+  return ValueToHex(static_cast<int32_t>(station), kStationDigits);
 }
 
 std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {

@@ -1,4 +1,5 @@
 // Request frames: ENQ, station, instruction code, waiting time, data, sum check, CR.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,31 +22,61 @@ void RequireObjects(ITag* tag, ICommand* command) {
   if (!tag || !command) throw Error("no tag or no command");
 }
 
+// A request frame as it is built: ENQ first, then the bytes added, then the sum check of those
+// bytes and CR. The sum is kept as the bytes are added, so that it never reads back bytes just
+// written one at a time (which costs a stall on every frame).
+class FrameBuilder {
+ public:
+  FrameBuilder() { bytes_.push_back(kEnq); }
+
+  void Add(std::string_view text) {
+    bytes_ += text;
+    for (const char c : text) sum_ += static_cast<unsigned char>(c);
+  }
+  // The low `digits` / 2 bytes of `value`, most significant first, as ValueToHex writes them.
+  void AddHex(uint32_t value, int32_t digits) {
+    for (int32_t k = std::clamp(digits / 2, 0, 4) - 1; k >= 0; --k) AddHexByte(value >> (8 * k));
+  }
+  std::string& Close() {
+    AddHexByte(sum_ & 0xFF);
+    bytes_.push_back(kCr);
+    return bytes_;
+  }
+
+ private:
+  void AddHexByte(uint32_t byte) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    const char high = kHexDigits[(byte >> 4) & 0xF];
+    const char low = kHexDigits[byte & 0xF];
+    bytes_.push_back(high);
+    bytes_.push_back(low);
+    sum_ += static_cast<unsigned char>(high) + static_cast<unsigned char>(low);
+  }
+
+  std::string bytes_;
+  uint32_t sum_ = 0;
+};
+
 // The frames below refuse a tag they cannot carry with a false answer rather than a throw: a
 // host asks for such commands often enough for a throw to cost.
 
-// ENQ, the station, the item's instruction code of `codes` and the waiting time into `frame`;
-// the item, or -1 for a tag without an item, with a station outside 0..255, or whose item has
-// no code in `codes`.
-int32_t StartFrame(ITag* tag, const std::string_view (&codes)[kItemCount], std::string& frame) {
+// The station, the item's instruction code of `codes` and the waiting time; the item, or -1 for
+// a tag without an item, with a station outside 0..255, or whose item has no code in `codes`.
+int32_t StartFrame(ITag* tag, const std::string_view (&codes)[kItemCount], FrameBuilder& frame) {
   const int32_t item = tag->GetItemIndex();
   if (!IsItemNumber(item)) return -1;
-  frame.assign(1, kEnq);
-  if (!AppendStationDigits(tag, frame) || codes[item].empty()) return -1;
-  frame += codes[item];
-  frame += kWaitingTimeDigit;
+  uint32_t station = 0;
+  if (!StationNumberOf(tag, station) || codes[item].empty()) return -1;
+  frame.AddHex(station, kStationDigits);
+  frame.Add(codes[item]);
+  frame.Add(std::string_view(&kWaitingTimeDigit, 1));
   return item;
 }
 
-// The sum check of everything after ENQ, then CR.
-void EndFrame(std::string& frame) {
-  AppendSumCheck(frame, std::string_view(frame).substr(1));
-  frame += kCr;
-}
-
 bool ReadFrame(ITag* tag, std::string& frame) {
-  if (StartFrame(tag, ReadCodes, frame) < 0) return false;
-  EndFrame(frame);
+  FrameBuilder builder;
+  if (StartFrame(tag, ReadCodes, builder) < 0) return false;
+  frame = std::move(builder.Close());
   return true;
 }
 
@@ -61,12 +92,13 @@ std::optional<int32_t> WriteValueOf(ITag* tag, int32_t digits) {
 }
 
 bool WriteFrame(ITag* tag, std::string& frame) {
-  const int32_t item = StartFrame(tag, WriteCodes, frame);
+  FrameBuilder builder;
+  const int32_t item = StartFrame(tag, WriteCodes, builder);
   if (item < 0) return false;
   const std::optional<int32_t> value = WriteValueOf(tag, WriteDigits[item]);
   if (!value) return false;
-  AppendValueHex(frame, *value, WriteDigits[item]);
-  EndFrame(frame);
+  builder.AddHex(static_cast<uint32_t>(*value), WriteDigits[item]);
+  frame = std::move(builder.Close());
   return true;
 }
 

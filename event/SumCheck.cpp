@@ -3,28 +3,30 @@
 #include <algorithm>
 
 namespace kv {
+namespace {
 
-void AppendSumCheck(std::string& out, std::string_view text) {
-  uint32_t sum = 0;
-  for (const char c : text) sum += static_cast<unsigned char>(c);
-  AppendHexByte(out, sum & 0xFF);
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendByte(std::string& text, uint32_t byte) {
+  text += kHexDigits[(byte >> 4) & 0xF];
+  text += kHexDigits[byte & 0xF];
 }
 
+}  // namespace
+
 std::string SumCheck(std::string_view text) {
+  uint32_t sum = 0;
+  for (const char c : text) sum += static_cast<unsigned char>(c);
   std::string result;
-  AppendSumCheck(result, text);
+  AppendByte(result, sum & 0xFF);
   return result;
 }
 
-void AppendValueHex(std::string& out, int32_t value, int32_t digits) {
+std::string ValueToHex(int32_t value, int32_t digits) {
   const int32_t bytes = std::clamp(digits / 2, 0, 4);
   const auto bits = static_cast<uint32_t>(value);
-  for (int32_t k = bytes - 1; k >= 0; --k) AppendHexByte(out, bits >> (8 * k));
-}
-
-std::string ValueToHex(int32_t value, int32_t digits) {
   std::string result;
-  AppendValueHex(result, value, digits);
+  for (int32_t k = bytes - 1; k >= 0; --k) AppendByte(result, bits >> (8 * k));
   return result;
 }
 
