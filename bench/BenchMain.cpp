@@ -2,8 +2,10 @@
 // for reported per operation ("allocs") and, for set-up, per tag.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "bench/Cases.h"
 #include "bench/HeapCount.h"
@@ -57,6 +59,10 @@ int Main(int argc, char** argv) {
           [&entry, &driver](benchmark::State& state) { Measure(state, entry, driver.Event()); });
       if (entry.name.rfind("ChannelSetup", 0) == 0 || entry.name.rfind("SetupCommand", 0) == 0)
         registered->Unit(benchmark::kMicrosecond);
+      // Other work on the machine only ever adds time: the fastest repetition is the steadiest.
+      registered->ComputeStatistics("min", [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+      });
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
