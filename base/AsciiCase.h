@@ -1,6 +1,8 @@
 // The one ASCII case fold: only the letters a to z and A to Z are touched.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,12 @@ std::string UpperAscii(std::string_view text, bool (*isLeadByte)(unsigned char) 
 
 // Equal texts when the letters are taken as upper case.
 bool SameAsciiNoCase(std::string_view a, std::string_view b);
+
+// Every unit lies below 0x80: a text the ANSI code pages keep as it is, unit for unit.
+template <typename Unit>
+bool IsAsciiText(std::basic_string_view<Unit> text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](Unit unit) { return static_cast<uint32_t>(unit) < 0x80; });
+}
 
 }  // namespace kv

@@ -10,11 +10,15 @@
 
 namespace kv {
 
-// A length byte above the capacity is read as the capacity.
+// The characters in place. A length byte above the capacity is read as the capacity.
+template <size_t N>
+std::string_view CountedView(const TCountedText<N>& field) {
+  return std::string_view(field.Text, std::min<size_t>(field.Length, N));
+}
+
 template <size_t N>
 std::string ReadCounted(const TCountedText<N>& field) {
-  const size_t length = std::min<size_t>(field.Length, N);
-  return std::string(field.Text, length);
+  return std::string(CountedView(field));
 }
 
 // Writes the length and the characters; a longer text is cut to the capacity.

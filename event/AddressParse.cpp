@@ -1,6 +1,7 @@
 // The address grammar: item name, optional device entry and ":", then the address levels.
+#include <algorithm>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "base/Boundary.h"
 #include "event/EventImp.h"
@@ -11,31 +12,25 @@
 namespace kv {
 namespace {
 
-std::vector<std::string> SplitLevels(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.', start)) {
-    pieces.push_back(text.substr(start, dot - start));
-    start = dot + 1;
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
-int32_t LevelValue(const std::string& piece, size_t level) {
-  return StrToIntOrMinus1(SubAddressHex[level] ? "$" + piece : piece);
+int32_t LevelValue(std::string_view piece, size_t level) {
+  if (!SubAddressHex[level]) return StrToIntOrMinus1(piece);
+  std::string hex(1, '$');
+  hex += piece;
+  return StrToIntOrMinus1(hex);
 }
 
 }  // namespace
 
 bool TDrEvent::ParseAddress(ITag* tag) {
   return Guarded(false, [&] {
-    const std::string address = AddressOf(Required(tag));
+    const std::string text = AddressOf(Required(tag));
+    const std::string_view address = text;
     const size_t nameLength = ItemNameOf(tag).size();
-    const std::string rest = nameLength < address.size() ? address.substr(nameLength) : "";
+    const std::string_view rest =
+        nameLength < address.size() ? address.substr(nameLength) : std::string_view();
     const size_t colon = rest.find(':');
-    std::string levels;
-    if (colon != std::string::npos && colon > 0) {
+    std::string_view levels;
+    if (colon != std::string_view::npos && colon > 0) {
       tag->SetDeviceIndex(StrToIntOrMinus1(rest.substr(0, colon)));
       levels = rest.substr(colon + 1);
     } else {
@@ -45,11 +40,14 @@ bool TDrEvent::ParseAddress(ITag* tag) {
       levels = rest;
     }
     if (levels.empty()) return false;
-    const std::vector<std::string> pieces = SplitLevels(levels);
     // The range tables know two levels only.
-    if (pieces.size() > static_cast<size_t>(kLevelCount)) return false;
-    for (size_t level = 0; level < pieces.size(); ++level)
-      tag->SetSubAddress(static_cast<int32_t>(level), LevelValue(pieces[level], level));
+    const auto pieces = static_cast<size_t>(std::count(levels.begin(), levels.end(), '.')) + 1;
+    if (pieces > static_cast<size_t>(kLevelCount)) return false;
+    for (size_t level = 0; level < pieces; ++level) {
+      const size_t dot = levels.find('.');
+      tag->SetSubAddress(static_cast<int32_t>(level), LevelValue(levels.substr(0, dot), level));
+      levels = dot == std::string_view::npos ? std::string_view() : levels.substr(dot + 1);
+    }
     return true;
   });
 }

@@ -22,7 +22,8 @@ bool TDrEvent::BindDevice(ITag* tag) {
     if (!IsInUse(entry)) return false;
     // A station outside the type's range would address another inverter on the line.
     const TRange* stations = StationRange(entry.TypeIndex);
-    const int32_t station = StrToIntOrMinus1(StationText(entry));
+    int32_t station = -1;
+    if (!ReadStation(entry, station)) station = -1;
     if (!stations || station < stations->Min || station > stations->Max) return false;
     entry.AddressValue = station;
     tag->SetDeviceAddress(0, station);
@@ -38,10 +39,10 @@ int32_t TDrEvent::FindDefaultDevice() {
     for (int32_t index = 0; index < kDeviceCount; ++index) {
       const TDeviceEntry& entry = PDB().Devices[index];
       if (!IsInUse(entry)) continue;
-      const std::optional<int32_t> station = StrictInteger(StationText(entry));
-      if (!station) return int32_t{-1};
-      if (*station < lowest) {
-        lowest = *station;
+      int32_t station = 0;
+      if (!ReadStation(entry, station)) return int32_t{-1};
+      if (station < lowest) {
+        lowest = station;
         best = index;
       }
     }

@@ -13,9 +13,13 @@ const TRange* StationRange(int32_t type) {
   return &DeviceAddressRanges[type - 1];
 }
 
-std::string StationText(const TDeviceEntry& entry) {
-  const std::string address = ReadCounted(entry.Address);
+std::string_view StationText(const TDeviceEntry& entry) {
+  const std::string_view address = CountedView(entry.Address);
   return address.substr(0, address.find('.'));
+}
+
+std::optional<int32_t> ReadStationNumber(const TDeviceEntry& entry) {
+  return StrictInteger(StationText(entry));
 }
 
 }  // namespace kv

@@ -8,17 +8,17 @@ namespace kv {
 std::string AddressOf(ITag* tag) {
   OwnedBstr address;
   tag->GetAddress(address.Out());
-  return WideToAnsi(address.Text());
+  return WideToAnsi(address.View());
 }
 
 std::string ItemNameOf(ITag* tag) {
   OwnedBstr name;
   tag->GetItemName(name.Out());
-  return WideToAnsi(name.Text());
+  return WideToAnsi(name.View());
 }
 
-void SetItemNameOf(ITag* tag, const std::string& name) {
-  OwnedBstr text(AnsiToWide(name));
+void SetItemNameOf(ITag* tag, std::string_view name) {
+  const OwnedBstr text = OwnedBstr::Adopt(AnsiToBstr(name));
   tag->SetItemName(text.Get());
 }
 

@@ -9,11 +9,17 @@
 
 namespace kv {
 
+bool StationNumberOf(ITag* tag, uint32_t& station) {
+  const int32_t number = tag->GetDeviceAddress(0);
+  if (number < kLowestStation || number > kHighestStation) return false;
+  station = static_cast<uint32_t>(number);
+  return true;
+}
+
 std::string StationDigitsOf(ITag* tag) {
-  const int32_t station = tag->GetDeviceAddress(0);
-  if (station < kLowestStation || station > kHighestStation)
-    throw Error("station number outside 0..255");
-  return ValueToHex(station, kStationDigits);
+  uint32_t station = 0;
+  if (!StationNumberOf(tag, station)) throw Error("station number outside 0..255");
+  return ValueToHex(static_cast<int32_t>(station), kStationDigits);
 }
 
 std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {

@@ -73,6 +73,8 @@ static_assert(ItemRepliesInItemOrder(), "kItemReplies is indexed by item number"
 // The station number of the tag as two hexadecimal digits; throws kv::Error when it lies
 // outside 0..255, which the two digits cannot carry.
 std::string StationDigitsOf(ITag* tag);
+// The tag's station number; false when it lies outside 0..255.
+bool StationNumberOf(ITag* tag, uint32_t& station);
 
 // `count` bytes of `bytes` from `offset`: a range that starts before 0 starts at 0, bytes past
 // the end are missing, a negative count takes nothing.

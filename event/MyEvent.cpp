@@ -16,6 +16,7 @@ bool TMyEvent::HostQueryText(IUnknown*, IUnknown*, Bstr* text, int32_t) {
 void TMyEvent::ReleaseHostObjects() {
   channel_.Reset();
   tagManager_.Reset();
+  reads_.Clear();
   TDrEvent::ReleaseHostObjects();
 }
 

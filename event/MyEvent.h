@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "event/EventImp.h"
+#include "event/ReadIndex.h"
 
 namespace kv {
 
@@ -25,8 +28,8 @@ class TMyEvent : public TDrEvent {
   void BuildReadRequest(ITag* tag, ICommand* command, ICommandList* list) override;
   void ReleaseHostObjects() override;
 
-  // The write frame with the rounded write value; throws kv::Error for a value outside its
-  // data field.
+  // The write frame with the rounded write value; throws kv::Error for a tag it cannot build
+  // or a value outside its data field. PrepareCommand refuses those without a throw.
   void BuildWriteRequest(ITag* tag, ICommand* command, ICommandList* list);
   // Every other listed command that sends the same request serves the tag as well.
   void MergeEqualReads(ITag* tag, ICommand* command, ICommandList* list);
@@ -37,6 +40,10 @@ class TMyEvent : public TDrEvent {
  private:
   ComPtr<IComm> channel_;
   ComPtr<ITagMgr> tagManager_;
+  // The requests this sink built, so that a new read need not be compared with every listed
+  // command.
+  TReadIndex reads_;
+  std::vector<ComPtr<ICommand>> equalReads_;
 };
 
 }  // namespace kv

@@ -81,7 +81,7 @@ bool TMyEvent::DecodeReply(Bstr reply, ICommand* command) {
       return true;
     }
     std::string bytes;
-    WideToByteStr(WideFromBstr(reply), bytes);
+    WideToByteStr(BstrView(reply), bytes);
     const int32_t count = command->GetTagCount();
     for (int32_t i = 0; i < count; ++i) DecodeTag(TagOf(command, i).Get(), bytes);
     return true;

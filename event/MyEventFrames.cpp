@@ -1,4 +1,11 @@
 // Request frames: ENQ, station, instruction code, waiting time, data, sum check, CR.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "base/Boundary.h"
 #include "base/Error.h"
 #include "event/HostCalls.h"
@@ -15,46 +22,102 @@ void RequireObjects(ITag* tag, ICommand* command) {
   if (!tag || !command) throw Error("no tag or no command");
 }
 
-int32_t ItemOf(ITag* tag) {
+// A request frame as it is built: ENQ first, then the bytes added, then the sum check of those
+// bytes and CR. The sum is kept as the bytes are added, so that it never reads back bytes just
+// written one at a time (which costs a stall on every frame).
+class FrameBuilder {
+ public:
+  FrameBuilder() { bytes_.push_back(kEnq); }
+
+  void Add(std::string_view text) {
+    bytes_ += text;
+    for (const char c : text) sum_ += static_cast<unsigned char>(c);
+  }
+  // The low `digits` / 2 bytes of `value`, most significant first, as ValueToHex writes them.
+  void AddHex(uint32_t value, int32_t digits) {
+    for (int32_t k = std::clamp(digits / 2, 0, 4) - 1; k >= 0; --k) AddHexByte(value >> (8 * k));
+  }
+  std::string& Close() {
+    AddHexByte(sum_ & 0xFF);
+    bytes_.push_back(kCr);
+    return bytes_;
+  }
+
+ private:
+  void AddHexByte(uint32_t byte) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    const char high = kHexDigits[(byte >> 4) & 0xF];
+    const char low = kHexDigits[byte & 0xF];
+    bytes_.push_back(high);
+    bytes_.push_back(low);
+    sum_ += static_cast<unsigned char>(high) + static_cast<unsigned char>(low);
+  }
+
+  std::string bytes_;
+  uint32_t sum_ = 0;
+};
+
+// The frames below refuse a tag they cannot carry with a false answer rather than a throw: a
+// host asks for such commands often enough for a throw to cost.
+
+// The station, the item's instruction code of `codes` and the waiting time; the item, or -1 for
+// a tag without an item, with a station outside 0..255, or whose item has no code in `codes`.
+int32_t StartFrame(ITag* tag, const std::string_view (&codes)[kItemCount], FrameBuilder& frame) {
   const int32_t item = tag->GetItemIndex();
-  if (!IsItemNumber(item)) throw Error("tag has no item");
+  if (!IsItemNumber(item)) return -1;
+  uint32_t station = 0;
+  if (!StationNumberOf(tag, station) || codes[item].empty()) return -1;
+  frame.AddHex(station, kStationDigits);
+  frame.Add(codes[item]);
+  frame.Add(std::string_view(&kWaitingTimeDigit, 1));
   return item;
 }
 
-std::string_view InstructionCode(std::string_view code) {
-  if (code.empty()) throw Error("item has no instruction code for this direction");
-  return code;
+bool ReadFrame(ITag* tag, std::string& frame) {
+  FrameBuilder builder;
+  if (StartFrame(tag, ReadCodes, builder) < 0) return false;
+  frame = std::move(builder.Close());
+  return true;
 }
 
 // The rounded write value in the field of `digits` hexadecimal digits; a value the field cannot
 // hold is refused rather than cut to its low bits, which would write another value.
-int32_t WriteValueOf(ITag* tag, int32_t digits) {
+std::optional<int32_t> WriteValueOf(ITag* tag, int32_t digits) {
   OwnedVariant written;
   tag->GetWriteValue(written.Out());
   const int32_t value = RoundedInt32Of(written.Value());
   const int64_t highest = (int64_t{1} << (4 * digits)) - 1;
-  if (value < 0 || value > highest) throw Error("write value outside its data field");
+  if (value < 0 || value > highest) return std::nullopt;
   return value;
 }
 
-// Station, instruction code and waiting time: what every request body begins with.
-std::string RequestHead(ITag* tag, std::string_view code) {
-  std::string body = StationDigitsOf(tag);
-  body += InstructionCode(code);
-  body += kWaitingTimeDigit;
-  return body;
+bool WriteFrame(ITag* tag, std::string& frame) {
+  FrameBuilder builder;
+  const int32_t item = StartFrame(tag, WriteCodes, builder);
+  if (item < 0) return false;
+  const std::optional<int32_t> value = WriteValueOf(tag, WriteDigits[item]);
+  if (!value) return false;
+  builder.AddHex(static_cast<uint32_t>(*value), WriteDigits[item]);
+  frame = std::move(builder.Close());
+  return true;
+}
+
+// Every listed command that sends the same request, in list order; a command is never compared
+// with itself.
+void ScanEqualReads(ICommand* command, ICommandList* list, std::vector<ComPtr<ICommand>>& equal) {
+  equal.clear();
+  const int32_t count = list->GetCommandCount();
+  for (int32_t i = 0; i < count; ++i) {
+    ComPtr<ICommand> listed;
+    list->GetCommand(i, listed.Out());
+    if (!listed || listed.Get() == command) continue;
+    if (listed->SameRequest(command) != 0) equal.push_back(std::move(listed));
+  }
 }
 
 // The request count is set first, so that request 0 is also the command's last request.
-void SetOnlyRequest(ICommand* command, std::string_view body) {
-  std::string frame;
-  frame += kEnq;
-  frame += body;
-  frame += SumCheck(body);
-  frame += kCr;
-  WideText wide;
-  ByteStrToWide(frame, wide);
-  OwnedBstr request(wide);
+void SetOnlyRequest(ICommand* command, std::string_view frame) {
+  const OwnedBstr request = OwnedBstr::Adopt(ByteStrToBstr(frame));
   command->SetRequestCount(1);
   command->SetRequest(0, request.Get());
   command->SetValid(kTrue16);
@@ -67,12 +130,18 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
   return Guarded(false, [&] {
     if (!tagManager_) tagManager_ = ComPtr<ITagMgr>::Retain(manager);
     RequireObjects(tag, command);
+    std::string frame;
     if (IsTrue(command->IsWrite())) {
-      BuildWriteRequest(tag, command, list);
-    } else {
-      BuildReadRequest(tag, command, list);
-      MergeEqualReads(tag, command, list);
+      if (!WriteFrame(tag, frame)) return false;
+      SetOnlyRequest(command, frame);
+      // A write frame is never that of a read: the merge need not know it.
+      reads_.Forget(command);
+      return true;
     }
+    if (!ReadFrame(tag, frame)) return false;
+    SetOnlyRequest(command, frame);
+    reads_.Remember(command, frame);
+    MergeEqualReads(tag, command, list);
     return true;
   });
 }
@@ -80,31 +149,38 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
 // Builds the frame only; a new read is merged by PrepareCommand, a rebuilt one never is.
 void TMyEvent::BuildReadRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  SetOnlyRequest(command, RequestHead(tag, ReadCodes[ItemOf(tag)]));
+  std::string frame;
+  if (!ReadFrame(tag, frame)) throw Error("no read request for this tag");
+  SetOnlyRequest(command, frame);
+  reads_.Remember(command, frame);
 }
 
 void TMyEvent::BuildWriteRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  const int32_t item = ItemOf(tag);
-  std::string body = RequestHead(tag, WriteCodes[item]);
-  body += ValueToHex(WriteValueOf(tag, WriteDigits[item]), WriteDigits[item]);
-  SetOnlyRequest(command, body);
+  std::string frame;
+  if (!WriteFrame(tag, frame)) throw Error("no write request for this tag and value");
+  SetOnlyRequest(command, frame);
+  reads_.Forget(command);
 }
 
 // Every listed command that sends the same request serves the tag as well; the new command is
-// then not needed. A command is never compared with itself.
+// then not needed. The index answers which those are; where it cannot, the list is scanned.
 void TMyEvent::MergeEqualReads(ITag* tag, ICommand* command, ICommandList* list) {
   if (!list) return;
-  const int32_t count = list->GetCommandCount();
-  for (int32_t i = 0; i < count; ++i) {
-    ComPtr<ICommand> listed;
-    list->GetCommand(i, listed.Out());
-    if (!listed || listed.Get() == command) continue;
-    if (listed->SameRequest(command) != 0) {
-      listed->AddTag(tag);
-      command->SetValid(kFalse16);
-    }
+  // The room of the last call is reused; the references go at the end of this one.
+  std::vector<ComPtr<ICommand>> equal;
+  equal.swap(equalReads_);
+  if (!reads_.EqualReads(list, command, equal)) ScanEqualReads(command, list, equal);
+  for (const ComPtr<ICommand>& listed : equal) {
+    listed->AddTag(tag);
+    command->SetValid(kFalse16);
   }
+  if (equal.empty())
+    reads_.ExpectListed(command);
+  else
+    reads_.Forget(command);
+  equal.clear();
+  equalReads_.swap(equal);
 }
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 // Reply checks: NAK refuses; a read reply must be complete, the command's own and carry the
 // right sum check; a write is acknowledged by a framed reply or by ACK, its station and CR.
+#include <algorithm>
+
 #include "base/Error.h"
 #include "event/HostCalls.h"
 #include "event/LinkFrame.h"
@@ -11,7 +13,8 @@ namespace kv {
 namespace {
 
 bool Holds(std::string_view bytes, char byte) {
-  return bytes.find(byte) != std::string_view::npos;
+  // Replies are a few bytes long: a plain loop beats the library's search.
+  return std::find(bytes.begin(), bytes.end(), byte) != bytes.end();
 }
 
 void SetFlag(Bool16* flag, Bool16 value) {
@@ -20,10 +23,10 @@ void SetFlag(Bool16* flag, Bool16 value) {
 
 // ACK, then the command's station, and CR as the last byte.
 bool IsOwnAcknowledgement(std::string_view bytes, ICommand* command) {
-  const size_t ack = bytes.find(kAck);
-  if (ack == std::string_view::npos || bytes.back() != kCr) return false;
+  const auto ack = std::find(bytes.begin(), bytes.end(), kAck);
+  if (ack == bytes.end() || bytes.back() != kCr) return false;
   const std::string station = StationDigitsOf(TagOf(command, 0).Get());
-  const int64_t offset = static_cast<int64_t>(ack) + kAckStationOffset;
+  const int64_t offset = (ack - bytes.begin()) + kAckStationOffset;
   return SameDigits(TakeBytes(bytes, offset, kStationDigits), station);
 }
 
@@ -57,7 +60,7 @@ bool TMyEvent::CheckReply(Bstr reply, ICommand* command, Bool16* accepted, Bool1
   if (BstrLength(reply) == 0) return true;
   try {
     std::string bytes;
-    WideToByteStr(WideFromBstr(reply), bytes);
+    WideToByteStr(BstrView(reply), bytes);
     if (Holds(bytes, kNak)) {
       SetFlag(refused, kTrue16);
       return true;

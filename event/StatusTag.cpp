@@ -44,7 +44,7 @@ void MarkTag(ITag* tag, const TStatusTagDef& def) {
   for (Mark mark : def.Order) {
     switch (mark) {
       case MarkItemName:
-        SetItemNameOf(tag, std::string(def.Name));
+        SetItemNameOf(tag, def.Name);
         break;
       case MarkAccess:
         tag->SetAccess(def.Access);

@@ -10,19 +10,29 @@
 namespace kv {
 namespace {
 
-// The longest item name that opens `address`; of two equally long, the first. -1 when none.
-int32_t LongestItemAt(const std::string& address) {
+// The longest item name that opens `address`, letter case aside; of two equally long, the
+// first. -1 when none.
+int32_t LongestItemAt(std::string_view address) {
   int32_t best = -1;
   size_t bestLength = 0;
   for (int32_t item = 0; item < kItemCount; ++item) {
-    const std::string name = UpperAscii(ItemNames[item]);
-    if (name.size() > bestLength && address.compare(0, name.size(), name) == 0) {
+    const std::string_view name = ItemNames[item];
+    if (name.size() > bestLength && SameAsciiNoCase(address.substr(0, name.size()), name)) {
       best = item;
       bestLength = name.size();
     }
   }
   return best;
 }
+
+constexpr bool ItemNamesAreUpperCase() {
+  for (const std::string_view name : ItemNames)
+    for (const char c : name)
+      if (c >= 'a' && c <= 'z') return false;
+  return true;
+}
+// The tag gets the name in upper case, as the catalogue holds it.
+static_assert(ItemNamesAreUpperCase());
 
 int32_t CheckedItem(int32_t item) {
   if (!IsItemNumber(item)) throw Error("tag has no item");
@@ -50,10 +60,10 @@ bool TDrEvent::CheckTag(ITag* tag, Bool16* valid) {
 
 bool TDrEvent::MatchItem(ITag* tag) {
   return Guarded(false, [&] {
-    const int32_t item = LongestItemAt(UpperAscii(AddressOf(Required(tag))));
+    const int32_t item = LongestItemAt(AddressOf(Required(tag)));
     tag->SetItemIndex(item);
     if (item < 0) return false;
-    SetItemNameOf(tag, UpperAscii(ItemNames[item]));
+    SetItemNameOf(tag, ItemNames[item]);
     const TTagTemplateDef* found = FindTagTemplate(ItemNameOf(tag));
     if (!found) return false;
     tag->SetAccess(found->Access);

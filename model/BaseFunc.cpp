@@ -7,7 +7,7 @@
 
 namespace kv {
 
-void ByteStrToWide(const std::string& source, WideText& dest) noexcept {
+void ByteStrToWide(std::string_view source, WideText& dest) noexcept {
   try {
     dest.assign(source.size(), OleChar{0});
     for (size_t i = 0; i < source.size(); ++i)
@@ -16,13 +16,21 @@ void ByteStrToWide(const std::string& source, WideText& dest) noexcept {
   }
 }
 
-void WideToByteStr(const WideText& source, std::string& dest) noexcept {
+void WideToByteStr(WideView source, std::string& dest) noexcept {
   try {
     dest.assign(source.size(), '\0');
     for (size_t i = 0; i < source.size(); ++i)
       dest[i] = static_cast<char>(static_cast<uint16_t>(source[i]) & 0xFF);
   } catch (...) {
   }
+}
+
+Bstr ByteStrToBstr(std::string_view source) {
+  if (source.empty()) return nullptr;
+  Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(source.size()));
+  for (size_t i = 0; i < source.size(); ++i)
+    result[i] = static_cast<OleChar>(static_cast<unsigned char>(source[i]));
+  return result;
 }
 
 std::optional<int32_t> StrictInteger(std::string_view text) noexcept {
@@ -46,10 +54,14 @@ char* AllocHostText(const std::string& text) {
   return block;
 }
 
-std::string TrimControls(std::string_view text) {
+std::string_view TrimmedOfControls(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return std::string(text);
+  return text;
+}
+
+std::string TrimControls(std::string_view text) {
+  return std::string(TrimmedOfControls(text));
 }
 
 }  // namespace kv

@@ -11,8 +11,11 @@
 namespace kv {
 
 // Frame bytes cross one byte per UTF-16 code unit, with no code page involved.
-void ByteStrToWide(const std::string& source, WideText& dest) noexcept;
-void WideToByteStr(const WideText& source, std::string& dest) noexcept;
+void ByteStrToWide(std::string_view source, WideText& dest) noexcept;
+void WideToByteStr(WideView source, std::string& dest) noexcept;
+// The bytes as a new OLE string of one unit each, as a frame is handed to the host; null for
+// no bytes.
+Bstr ByteStrToBstr(std::string_view source);
 
 // The integer reader's default rules; anything that is no number (and the empty text) gives -1.
 int32_t StrToIntOrMinus1(std::string_view text) noexcept;
@@ -25,5 +28,7 @@ char* AllocHostText(const std::string& text);
 
 // Without the spaces and control characters (codes up to 32) at both ends.
 std::string TrimControls(std::string_view text);
+// The same, as a part of `text`.
+std::string_view TrimmedOfControls(std::string_view text);
 
 }  // namespace kv

@@ -25,11 +25,10 @@ int DeviceTypeIndex(const std::string& name) {
   return 0;
 }
 
-const TTagTemplateDef* FindTagTemplate(const std::string& name) {
-  const std::string query = UpperAscii(name);
+const TTagTemplateDef* FindTagTemplate(std::string_view name) {
   const TTagTemplateDef* found = nullptr;
   for (const TTagTemplateDef& candidate : TagTemplates)
-    if (UpperAscii(TrimControls(candidate.Name)) == query) found = &candidate;
+    if (SameAsciiNoCase(TrimmedOfControls(candidate.Name), name)) found = &candidate;
   return found;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/Define.h"
 #include "model/oemDefin.h"
@@ -14,7 +15,7 @@ std::string DeviceTypeName(uint8_t index);
 // Position 1..3 of the type whose name equals `name` exactly; 0 when none does.
 int DeviceTypeIndex(const std::string& name);
 // The template whose trimmed, upper-cased name equals `name` upper-cased; null when none.
-const TTagTemplateDef* FindTagTemplate(const std::string& name);
+const TTagTemplateDef* FindTagTemplate(std::string_view name);
 
 // Writes template `index` into `record` field by field; bytes it does not own stay.
 void WriteTagTemplate(int index, TTagTemplate& record);

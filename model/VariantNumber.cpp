@@ -8,6 +8,11 @@
 namespace kv {
 
 int32_t RoundHalfEvenToInt32(double number) {
+  // A whole number in range needs no rounding, the library's rounding costs a call.
+  if (number >= INT32_MIN && number <= INT32_MAX) {
+    const auto whole = static_cast<int32_t>(number);
+    if (whole == number) return whole;
+  }
   if (!std::isfinite(number)) throw Error("not a finite number");
   const double rounded = std::nearbyint(number);  // the default mode rounds halves to even
   if (rounded < INT32_MIN || rounded > INT32_MAX) throw Error("number outside 32 bits");
@@ -15,6 +20,7 @@ int32_t RoundHalfEvenToInt32(double number) {
 }
 
 int32_t RoundedInt32Of(const Variant& value) {
+  if (value.vt == VT_I4) return value.lVal;  // the usual write value, exact already
   return RoundHalfEvenToInt32(VariantToDouble(value));
 }
 

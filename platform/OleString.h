@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/OleTypes.h"
 
 namespace kv {
 
 using WideText = std::basic_string<OleChar>;
+using WideView = std::basic_string_view<OleChar>;
 
 // Allocates a string of `length` code units copied from `text` (which may be null: zeros).
 Bstr BstrAlloc(const OleChar* text, uint32_t length);
@@ -18,11 +20,15 @@ void BstrFree(Bstr text);
 uint32_t BstrLength(Bstr text);      // in code units
 uint32_t BstrByteLength(Bstr text);  // in bytes
 
-inline Bstr BstrFromWide(const WideText& text) {
+inline Bstr BstrFromWide(WideView text) {
   return text.empty() ? nullptr : BstrAlloc(text.data(), static_cast<uint32_t>(text.size()));
 }
+// The string's units in place, valid while the string lives.
+inline WideView BstrView(Bstr text) {
+  return text ? WideView(text, BstrLength(text)) : WideView();
+}
 inline WideText WideFromBstr(Bstr text) {
-  return WideText(text, text ? BstrLength(text) : 0);
+  return WideText(BstrView(text));
 }
 
 }  // namespace kv

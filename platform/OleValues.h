@@ -9,7 +9,9 @@ namespace kv {
 class OwnedBstr {
  public:
   OwnedBstr() = default;
-  explicit OwnedBstr(const WideText& text) : text_(BstrFromWide(text)) {}
+  explicit OwnedBstr(WideView text) : text_(BstrFromWide(text)) {}
+  // Takes over a string made for the holder.
+  static OwnedBstr Adopt(Bstr text) { return OwnedBstr(text, Adopting{}); }
   ~OwnedBstr() { BstrFree(text_); }
   OwnedBstr(const OwnedBstr&) = delete;
   OwnedBstr& operator=(const OwnedBstr&) = delete;
@@ -22,8 +24,12 @@ class OwnedBstr {
   }
   Bstr Get() const { return text_; }
   WideText Text() const { return WideFromBstr(text_); }
+  WideView View() const { return BstrView(text_); }
 
  private:
+  struct Adopting {};
+  OwnedBstr(Bstr text, Adopting) : text_(text) {}
+
   Bstr text_ = nullptr;
 };
 

@@ -1,11 +1,15 @@
-// The POSIX build's system code page is 936, converted with iconv.
+// The POSIX build's system code page is 936, converted with iconv. Code page 936 keeps the
+// ASCII range as it is, so ASCII texts, the common case, are converted without iconv.
 #include "platform/CodePage.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "base/AsciiCase.h"
 
 namespace kv {
 namespace {
@@ -26,8 +30,8 @@ class Converter {
 
   // Converts `in`; a sequence the target cannot hold becomes `replacement` and `skip` input
   // bytes are passed over. Without a replacement such a sequence gives nothing.
-  std::optional<std::string> Run(const std::string& in,
-                                 const std::optional<std::string>& replacement, size_t skip) {
+  std::optional<std::string> Run(std::string_view in, const std::optional<std::string>& replacement,
+                                 size_t skip) {
     std::string out;
     char* src = const_cast<char*>(in.data());
     size_t left = in.size();
@@ -55,16 +59,14 @@ class Converter {
 };
 
 // Converts with replacements, which never fails once the converter is open.
-std::string Replacing(const char* to, const char* from, const std::string& in,
+std::string Replacing(const char* to, const char* from, std::string_view in,
                       const std::string& replacement, size_t skip) {
   Converter converter(to, from);
   if (!converter.Ready()) throw std::runtime_error("iconv_open failed");
   return *converter.Run(in, replacement, skip);
 }
 
-}  // namespace
-
-WideText AnsiToWide(const std::string& text) {
+WideText ConvertedToWide(std::string_view text) {
   const std::string bytes = Replacing(kUtf16, kAnsi, text, std::string("?\0", 2), 1);
   WideText result(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < result.size(); ++i)
@@ -73,7 +75,15 @@ WideText AnsiToWide(const std::string& text) {
   return result;
 }
 
-std::string WideToAnsi(const WideText& text) {
+}  // namespace
+
+WideText AnsiToWide(std::string_view text) {
+  if (IsAsciiText(text)) return WideText(text.begin(), text.end());
+  return ConvertedToWide(text);
+}
+
+std::string WideToAnsi(WideView text) {
+  if (IsAsciiText(text)) return std::string(text.begin(), text.end());
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (OleChar unit : text) {
@@ -81,6 +91,14 @@ std::string WideToAnsi(const WideText& text) {
     bytes += static_cast<char>(unit >> 8);
   }
   return Replacing(kAnsi, kUtf16, bytes, "?", 2);
+}
+
+Bstr AnsiToBstr(std::string_view text) {
+  if (!IsAsciiText(text)) return BstrFromWide(ConvertedToWide(text));
+  if (text.empty()) return nullptr;
+  Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(text.size()));
+  std::copy(text.begin(), text.end(), result);
+  return result;
 }
 
 std::optional<std::string> AnsiToUtf8(const std::string& text) {

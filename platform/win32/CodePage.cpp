@@ -1,14 +1,18 @@
-// The system's ANSI code page through the Windows conversions.
+// The system's ANSI code page through the Windows conversions. The ANSI code pages keep the
+// ASCII range as it is, so ASCII texts, the common case, are converted here directly.
 #include "platform/CodePage.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
+
+#include "base/AsciiCase.h"
 
 namespace kv {
 
-WideText AnsiToWide(const std::string& text) {
-  if (text.empty()) return WideText();
+WideText AnsiToWide(std::string_view text) {
+  if (IsAsciiText(text)) return WideText(text.begin(), text.end());
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
   if (length <= 0) throw std::bad_alloc();
@@ -17,14 +21,29 @@ WideText AnsiToWide(const std::string& text) {
   return result;
 }
 
-std::string WideToAnsi(const WideText& text) {
-  if (text.empty()) return std::string();
+std::string WideToAnsi(WideView text) {
+  if (IsAsciiText(text)) return std::string(text.begin(), text.end());
   const int size = static_cast<int>(text.size());
   const int length =
       WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
   if (length <= 0) throw std::bad_alloc();
   std::string result(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_ACP, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+  return result;
+}
+
+Bstr AnsiToBstr(std::string_view text) {
+  if (text.empty()) return nullptr;
+  if (IsAsciiText(text)) {
+    Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(text.size()));
+    std::copy(text.begin(), text.end(), result);
+    return result;
+  }
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  if (length <= 0) throw std::bad_alloc();
+  Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(length));
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, result, length);
   return result;
 }
 

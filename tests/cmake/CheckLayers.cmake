@@ -5,7 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/LayerTable.cmake)
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")
   message(FATAL_ERROR "CheckLayers: SOURCE_DIR is not a folder: '${SOURCE_DIR}'")
 endif()
-set(top_folders ${KV_LAYERS_BOTTOM_UP} hostlibs tools tests)
+set(top_folders ${KV_LAYERS_BOTTOM_UP} hostlibs tools bench tests)
 string(REPLACE ";" "|" layer_pattern "${KV_LAYERS_BOTTOM_UP}")
 
 # The zone a path of the tree belongs to: a layer, one host-side library, the simulator, the

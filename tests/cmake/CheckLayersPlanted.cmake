@@ -18,6 +18,8 @@ set(cases
   "hostlibs/kernel/Relative.cpp|../../event/MyEvent.h|hostlibs/kernel may not use event"
   "tools/info.cpp|model/Catalogue.h|tools may not use model"
   "tools/inverter-sim/Frame.cpp|base/Error.h|simulator may not use base"
+  "bench/Setup.cpp|event/MyEvent.h|bench may not use event"
+  "bench/Driver.cpp|hostlibs/kernel/KernelScript.h|ALLOWED"
   "entry/ProcExport.cpp|event/EventImp.h|ALLOWED"
   "hostlibs/wizard/Calls.cpp|host/Wizard.h|ALLOWED"
   "tools/host.cpp|platform/CodePage.h|ALLOWED"

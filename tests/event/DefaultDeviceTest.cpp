@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/CountedText.h"
 #include "event/DeviceEntries.h"
 #include "event/MyEvent.h"
 #include "model/BaseFunc.h"
@@ -55,6 +56,38 @@ TEST(StrictInteger, ReadsWhatStrToIntOrMinus1ReadsAndKeepsMinusOne) {
     EXPECT_EQ(StrictInteger(c.text), c.value);
     EXPECT_EQ(StrictInteger(c.text).value_or(-1), StrToIntOrMinus1(c.text));
   }
+}
+
+TEST(ReadStation, ReadsTheStationPartAsStrictIntegerDoes) {
+  const char* const addresses[] = {
+      "3",  "007",        "255",        "3.9",        "2.0.1",      "123456789",
+      "1.", "1234567890", "2147483647", "2147483648", "9999999999", "+5",
+      "-1", "$1F",        "$",          "",           ".5",         "12x",
+      "1 ", " 1",         "x.3",        "0000000001", "65535",      "000000000012",
+  };
+  for (const char* address : addresses) {
+    SCOPED_TRACE(address);
+    TDeviceEntry entry{};
+    WriteCounted(entry.Address, address);
+    int32_t station = 0;
+    const bool read = ReadStation(entry, station);
+    const std::optional<int32_t> strict = StrictInteger(StationText(entry));
+    EXPECT_EQ(read, strict.has_value());
+    if (strict) {
+      EXPECT_EQ(station, *strict);
+    }
+  }
+  const auto digits = [](const char* address) {
+    TDeviceEntry entry{};
+    WriteCounted(entry.Address, address);
+    int32_t station = 0;
+    return ReadStation(entry, station) ? std::optional<int32_t>(station) : std::nullopt;
+  };
+  EXPECT_EQ(digits("3.9"), 3);
+  EXPECT_EQ(digits("123456789"), 123456789);
+  EXPECT_EQ(digits("2147483647"), 2147483647);
+  EXPECT_EQ(digits("2147483648"), std::nullopt);
+  EXPECT_EQ(digits(""), std::nullopt);
 }
 
 using DefaultDevice = AttachedSinkTest<TMyEvent>;

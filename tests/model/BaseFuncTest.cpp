@@ -5,6 +5,7 @@
 
 #include "model/BaseFunc.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 
 namespace kv {
 namespace {
@@ -31,6 +32,16 @@ TEST(FrameText, BytesCrossOnePerCodeUnit) {
   EXPECT_TRUE(wide.empty());
   WideToByteStr(WideText(), bytes);
   EXPECT_TRUE(bytes.empty());
+}
+
+TEST(FrameText, BytesBecomeAStringOfOneUnitEach) {
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+  const OwnedBstr frame = OwnedBstr::Adopt(ByteStrToBstr(all));
+  WideText wide;
+  ByteStrToWide(all, wide);
+  EXPECT_EQ(frame.Text(), wide);
+  EXPECT_EQ(ByteStrToBstr(""), nullptr);
 }
 
 TEST(StrToIntOrMinus1, FollowsThePlatformRules) {
@@ -94,6 +105,36 @@ TEST(CodePage, ConvertsThroughCodePage936) {
   EXPECT_EQ(wide[2], 'A');
   EXPECT_EQ(WideToAnsi(wide), gbk);
   EXPECT_TRUE(AnsiToWide("").empty());
+}
+
+// ASCII, Chinese and mixed texts give the same units whichever way the conversion takes.
+TEST(CodePage, KeepsAsciiUnitForUnitBesideTwoByteCharacters) {
+  std::string ascii(128, '\0');
+  for (int i = 0; i < 128; ++i) ascii[i] = static_cast<char>(i);
+  struct Case {
+    const char* name;
+    std::string ansi;
+    WideText wide;
+  };
+  const Case cases[] = {
+      {"every ASCII code", ascii, WideText(ascii.begin(), ascii.end())},
+      {"item name", "FRE_OUTPUT", WideAscii("FRE_OUTPUT")},
+      {"Chinese", "\xC8\xFD\xC1\xE2", WideText{0x4E09, 0x83F1}},
+      {"mixed",
+       "A\xC8\xFD"
+       "B\x7F",
+       WideText{'A', 0x4E09, 'B', 0x7F}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AnsiToWide(c.ansi), c.wide);
+    EXPECT_EQ(WideToAnsi(c.wide), c.ansi);
+    const OwnedBstr text = OwnedBstr::Adopt(AnsiToBstr(c.ansi));
+    EXPECT_EQ(text.Text(), c.wide);
+  }
+  EXPECT_EQ(AnsiToBstr(""), nullptr);
+  // What the code page cannot carry becomes '?'.
+  EXPECT_EQ(WideToAnsi(WideText{'A', 0x0E01, 'B'}), "A?B");
 }
 
 }  // namespace

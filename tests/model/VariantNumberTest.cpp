@@ -43,6 +43,12 @@ TEST(VariantNumber, RoundedHalfToEven) {
   Case cases[] = {
       {"short", Short(-3), -3},
       {"integer", IntegerVariant(70000), 70000},
+      {"lowest integer", IntegerVariant(std::numeric_limits<int32_t>::min()),
+       std::numeric_limits<int32_t>::min()},
+      {"highest integer", IntegerVariant(std::numeric_limits<int32_t>::max()),
+       std::numeric_limits<int32_t>::max()},
+      {"whole real", RealVariant(-12.0), -12},
+      {"negative zero", RealVariant(-0.0), 0},
       {"single 2.5", Single(2.5f), 2},
       {"2.5", RealVariant(2.5), 2},
       {"3.5", RealVariant(3.5), 4},
