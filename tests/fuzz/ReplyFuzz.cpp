@@ -45,10 +45,21 @@ const CommandDef kCommands[] = {
     {{"DEVICELINK0:"}, nullptr},
 };
 
+// Set up once: the checks and the decoding change nothing but the tags' values, which every
+// input sets afresh.
 class CommandSet {
  public:
-  CommandSet(TMyEvent& sink, std::string_view valueSpec) : event_(sink.EventInterface()) {
-    for (const CommandDef& def : kCommands) SetUp(def, valueSpec);
+  explicit CommandSet(TMyEvent& sink) : sink_(sink), event_(sink.EventInterface()) {
+    for (const CommandDef& def : kCommands) SetUp(def);
+  }
+  // The sink keeps the set's tag manager.
+  ~CommandSet() { sink_.ReleaseHostObjects(); }
+
+  void SetValues(std::string_view valueSpec) {
+    for (FakeTag& tag : tags_) {
+      SetVariantFromSpec(tag.value, valueSpec);
+      tag.calls.clear();
+    }
   }
   CommandSet(const CommandSet&) = delete;
   CommandSet& operator=(const CommandSet&) = delete;
@@ -56,12 +67,11 @@ class CommandSet {
   std::deque<FakeCommand>& Commands() { return commands_; }
 
  private:
-  void SetUp(const CommandDef& def, std::string_view valueSpec) {
+  void SetUp(const CommandDef& def) {
     FakeCommandList list;
     FakeCommand* first = nullptr;
     for (const char* address : def.addresses) {
       FakeTag& tag = tags_.emplace_back(address);
-      SetVariantFromSpec(tag.value, valueSpec);
       if (def.writeValue) SetVariantFromSpec(tag.writeValue, def.writeValue);
       Bool16 valid = 0;
       KV_FUZZ_CHECK(event_->CheckTag(&tag, &valid) == 0 && valid);
@@ -77,6 +87,7 @@ class CommandSet {
     KV_FUZZ_CHECK(first->tags.size() == def.addresses.size());
   }
 
+  TMyEvent& sink_;
   IDrEvent* event_;
   FakeTagMgr manager_;
   // Declared before the commands, which hold references to them.
@@ -94,22 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   const std::string_view valueSpec = input.Line();
   const std::string_view reply = input.Rest();
-  const auto sink = LineSink();
+  static const auto sink = LineSink();
+  static CommandSet set(*sink);
   IDrEvent* event = sink->EventInterface();
-  {
-    CommandSet set(*sink, valueSpec);
-    for (test::FakeCommand& command : set.Commands()) {
-      const bool status = command.statusCommand == true;
-      const CheckAnswer answer = CheckReplyThrough(event, reply, command);
-      if (!status) ExpectCheckAnswer(reply, command, answer);
-      const auto before = ValuesBefore(command);
-      const int32_t decoded = DecodeReplyThrough(event, reply, command);
-      KV_FUZZ_CHECK(decoded == 0 || decoded == 1);
-      if (!status && answer.accepted == kTrue16 && decoded == 0)
-        ExpectDecodedValues(reply, command, before);
-    }
-    // The sink keeps the tag manager of the set.
-    sink->ReleaseHostObjects();
+  set.SetValues(valueSpec);
+  for (test::FakeCommand& command : set.Commands()) {
+    command.calls.clear();
+    const bool status = command.statusCommand == true;
+    const CheckAnswer answer = CheckReplyThrough(event, reply, command);
+    if (!status) ExpectCheckAnswer(reply, command, answer);
+    const auto before = ValuesBefore(command);
+    const int32_t decoded = DecodeReplyThrough(event, reply, command);
+    KV_FUZZ_CHECK(decoded == 0 || decoded == 1);
+    if (!status && answer.accepted == kTrue16 && decoded == 0)
+      ExpectDecodedValues(reply, command, before);
   }
   return 0;
 }
