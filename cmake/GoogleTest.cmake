@@ -14,9 +14,9 @@ else()
   include(GoogleTest)
 endif()
 
-# The stand-in host libraries are built into one folder, found through the library path.
-set(KV_STANDIN_DIR ${CMAKE_BINARY_DIR}/standin)
-
+# Each build defines kv_add_gtest(target), the tests of a program with the host-side libraries
+# on the search path, and kv_add_test_pass(name target environment), one more run of a whole
+# test program with the given environment; the cross build's run under Wine.
 if(CMAKE_CROSSCOMPILING)
   include(${CMAKE_CURRENT_LIST_DIR}/WineTests.cmake)
   return()
@@ -24,10 +24,9 @@ endif()
 
 function(kv_add_gtest target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
-    PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_STANDIN_DIR}")
+    PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_HOSTLIB_DIR}")
 endfunction()
 
-# One more run of a whole test program with the given environment.
 function(kv_add_test_pass name target environment)
   add_test(NAME ${name} COMMAND ${target})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")

@@ -2,8 +2,8 @@
 # Wine prefix of the build tree that a first test creates. Each program runs whole, as one test.
 set(KV_WINE_RUNNER ${PROJECT_SOURCE_DIR}/tests/wine/run-under-wine.sh)
 set(KV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-# The folder of Korvadine.dll is on the DLL search path in every pass, the stand-ins only in
-# the normal one.
+# The folder of Korvadine.dll is on the DLL search path in every pass, the host-side libraries
+# only in the normal one.
 set(KV_DRIVER_DIR ${PROJECT_BINARY_DIR})
 # A program is killed after 300 s and started once more (run-under-wine.sh); ctest's own limit
 # covers both attempts.
@@ -21,10 +21,9 @@ function(kv_add_wine_test name target search_path environment)
 endfunction()
 
 function(kv_add_gtest target)
-  kv_add_wine_test(${target} ${target} "${KV_STANDIN_DIR}:${KV_DRIVER_DIR}" "")
+  kv_add_wine_test(${target} ${target} "${KV_HOSTLIB_DIR}:${KV_DRIVER_DIR}" "")
 endfunction()
 
-# One more run of a whole test program with the given environment.
 function(kv_add_test_pass name target environment)
   kv_add_wine_test(${name} ${target} "${KV_DRIVER_DIR}" "${environment}")
 endfunction()

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/ComPtr.h"
 #include "entry/DriverBridge.h"
 #include "host/Kernel.h"
-#include "model/ComPtr.h"
 #include "platform/Lock.h"
 
 namespace kv {

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Boundary.h"
+#include "base/Define.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
-#include "model/Define.h"
-#include "model/OleValues.h"
 #include "model/ParamBlock.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 
 namespace kv {
 namespace {
@@ -112,6 +112,7 @@ bool TDriverBridge::GetDeviceStatus(char** text) {
 void TDriverBridge::WriteLog(uint8_t kind, char** text) {
   if (!driver_) return;
   OwnedBstr message;
+  // The export answers nothing, so the kernel's status has nowhere to go.
   driver_->WriteLog(kind, message.Out());
   StoreMessage(text, message);
 }

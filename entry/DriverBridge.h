@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "base/ComPtr.h"
 #include "event/MyEvent.h"
 #include "host/Kernel.h"
-#include "model/ComPtr.h"
 #include "platform/OleTypes.h"
 
 namespace kv {

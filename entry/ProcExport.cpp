@@ -9,10 +9,10 @@
 
 #include <memory>
 
+#include "base/Boundary.h"
+#include "base/Define.h"
 #include "entry/BridgeMgr.h"
-#include "model/Boundary.h"
 #include "model/Catalogue.h"
-#include "model/Define.h"
 #include "model/ParamBlock.h"
 #include "model/oemDefin.h"
 #include "platform/Attach.h"

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Boundary.h"
 #include "event/EventImp.h"
 #include "event/HostCalls.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
 #include "model/oemDefin.h"
 
 namespace kv {

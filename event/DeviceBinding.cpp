@@ -1,9 +1,9 @@
 // Binding a tag to its device entry, and the default device of addresses without one.
+#include "base/Boundary.h"
 #include "event/DeviceEntries.h"
 #include "event/EventImp.h"
 #include "event/HostCalls.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
 
 namespace kv {
 namespace {

@@ -1,6 +1,6 @@
 #include "event/DeviceEntries.h"
 
-#include "model/CountedText.h"
+#include "base/CountedText.h"
 
 namespace kv {
 

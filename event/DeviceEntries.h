@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Define.h"
 #include "model/BaseFunc.h"
-#include "model/Define.h"
 #include "model/oemDefin.h"
 
 namespace kv {

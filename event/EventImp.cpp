@@ -1,6 +1,6 @@
 #include "event/EventImp.h"
 
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv {
 

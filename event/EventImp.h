@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ComPtr.h"
+#include "base/Define.h"
 #include "host/DrEvent.h"
-#include "model/ComPtr.h"
-#include "model/Define.h"
 #include "platform/OleString.h"
 
 namespace kv {

@@ -1,7 +1,7 @@
 // IDrEvent routing: each method calls one virtual operation; true answers 0, false 1, and no
 // failure leaves the interface.
+#include "base/Boundary.h"
 #include "event/EventImp.h"
-#include "model/Boundary.h"
 #include "platform/CodePage.h"
 #include "platform/VariantOps.h"
 

@@ -1,6 +1,6 @@
 #include "event/HostCalls.h"
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/CodePage.h"
 
 namespace kv {
@@ -32,13 +32,6 @@ ComPtr<ITag> TagOf(ICommand* command, int32_t index) {
   ComPtr<ITag> tag = FindTagOf(command, index);
   if (!tag) throw Error("command has no such tag");
   return tag;
-}
-
-ComPtr<ICommand> CommandOf(ICommandList* list, int32_t index) {
-  ComPtr<ICommand> command;
-  list->GetCommand(index, command.Out());
-  if (!command) throw Error("list has no such command");
-  return command;
 }
 
 }  // namespace kv

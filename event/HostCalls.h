@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "base/ComPtr.h"
+#include "base/Error.h"
 #include "host/TagObjects.h"
-#include "model/ComPtr.h"
-#include "model/Error.h"
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv {
 
@@ -18,7 +18,6 @@ void SetItemNameOf(ITag* tag, const std::string& name);
 ComPtr<ITag> TagOf(ICommand* command, int32_t index);
 // Tag `index` of the command, or null when the command has none there.
 ComPtr<ITag> FindTagOf(ICommand* command, int32_t index);
-ComPtr<ICommand> CommandOf(ICommandList* list, int32_t index);
 
 // A host object the kernel must pass; a null one is a failure of the call.
 template <typename Object>

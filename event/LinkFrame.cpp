@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
+#include "base/Error.h"
+#include "base/IntegerText.h"
 #include "event/SumCheck.h"
-#include "model/BaseFunc.h"
-#include "model/Error.h"
 
 namespace kv {
 
@@ -25,25 +26,15 @@ std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count
 }
 
 std::optional<uint32_t> HexNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  uint32_t value = 0;
-  for (const char c : digits) {
-    uint32_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<uint32_t>(c - 'a' + 10);
-    else
-      return std::nullopt;
-    value = value << 4 | digit;
-  }
-  return value;
+  constexpr IntegerRules kHexDigits{
+      .Sign = false, .DollarHex = false, .Hex = true, .MaxDigits = 8, .Min = 0, .Max = UINT32_MAX};
+  const std::optional<int64_t> value = ReadInteger(digits, kHexDigits);
+  if (!value) return std::nullopt;
+  return static_cast<uint32_t>(*value);
 }
 
 bool SameDigits(std::string_view a, std::string_view b) {
-  return UpperAscii(a) == UpperAscii(b);
+  return SameAsciiNoCase(a, b);
 }
 
 }  // namespace kv

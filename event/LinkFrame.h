@@ -23,22 +23,50 @@ inline constexpr int32_t kStationDigits = 2;
 inline constexpr int32_t kLowestStation = 0;
 inline constexpr int32_t kHighestStation = 255;
 
-// A read reply: STX, station, data, one unchecked character, sum check, CR.
-inline constexpr int32_t kReplyDataOffset = 1 + kStationDigits;
-inline constexpr int32_t kReplyFrameBytes = 1 + kStationDigits + 1 + 2 + 1;
-// Data digits of a read reply, per item; FRE_SET and POWER are never read.
-inline constexpr int32_t ReplyDigits[kItemCount] = {4, 4, 4, 4, 4, 4, 4, 2};
+// A read reply: STX, station, data, one unchecked character, sum check, CR. Offsets after the
+// data are counted from the end, since the data's width depends on the item.
+inline constexpr int32_t kReplyStationOffset = 1;
+inline constexpr int32_t kReplyDataOffset = kReplyStationOffset + kStationDigits;
+inline constexpr int32_t kSumDigits = 2;
+// The unchecked character, the sum check and CR.
+inline constexpr int32_t kReplyTrailerBytes = 1 + kSumDigits + 1;
+inline constexpr int32_t kReplyFrameBytes = kReplyDataOffset + kReplyTrailerBytes;
+// The sum check ends just before CR, the last byte.
+inline constexpr int32_t kReplySumFromEnd = kSumDigits + 1;
+// The data of an alarm reply: two codes of two digits each.
+inline constexpr int32_t kAlarmCodeDigits = 2;
+
+// An acknowledgement: ACK, the station, CR.
+inline constexpr int32_t kAckStationOffset = 1;
 
 // What a tag of each item takes from a read reply.
 enum class ReplyField {
-  Number,     // the four data digits
-  AlarmCode,  // two of them: the first code for sub-address 0, the second for 1
+  Number,     // all the data digits
+  AlarmCode,  // one code: the first for sub-address 0, the second for 1
   StatusBit,  // bit `sub-address` of the status byte
   Nothing,
 };
-inline constexpr ReplyField ReplyFields[kItemCount] = {
-    ReplyField::Number, ReplyField::Number,    ReplyField::Number,  ReplyField::Number,
-    ReplyField::Number, ReplyField::AlarmCode, ReplyField::Nothing, ReplyField::StatusBit};
+
+// One row per item: the data digits of its read reply and the field its tags take. FRE_SET and
+// POWER are never read.
+struct ItemReply {
+  Item item;
+  int32_t digits;
+  ReplyField field;
+};
+inline constexpr ItemReply ItemReplies[kItemCount] = {
+    {ItemMode, 4, ReplyField::Number},      {ItemFreOutput, 4, ReplyField::Number},
+    {ItemCurOutput, 4, ReplyField::Number}, {ItemVolOutput, 4, ReplyField::Number},
+    {ItemFreSet, 4, ReplyField::Number},    {ItemAlm, 4, ReplyField::AlarmCode},
+    {ItemPower, 4, ReplyField::Nothing},    {ItemSts, 2, ReplyField::StatusBit},
+};
+
+constexpr bool ItemRepliesInItemOrder() {
+  for (int32_t i = 0; i < kItemCount; ++i)
+    if (ItemReplies[i].item != i) return false;
+  return true;
+}
+static_assert(ItemRepliesInItemOrder(), "ItemReplies is indexed by item number");
 
 // The station number of the tag as two hexadecimal digits; throws kv::Error when it lies
 // outside 0..255, which the two digits cannot carry.
@@ -48,7 +76,7 @@ std::string StationDigitsOf(ITag* tag);
 // the end are missing, a negative count takes nothing.
 std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count);
 
-// At least one byte, each a hexadecimal digit of either case; none when anything else is there.
+// One to eight hexadecimal digits of either case; none when anything else is there.
 std::optional<uint32_t> HexNumber(std::string_view digits);
 
 // Equal texts when the letters a to z are taken as upper case.

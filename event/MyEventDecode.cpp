@@ -1,11 +1,11 @@
 // Reply decoding: each tag of a read takes its field of the reply; the last reply to a write
 // confirms the written value.
+#include "base/Boundary.h"
+#include "base/Error.h"
 #include "event/HostCalls.h"
 #include "event/LinkFrame.h"
 #include "event/MyEvent.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
-#include "model/Error.h"
 #include "model/VariantNumber.h"
 
 namespace kv {
@@ -40,17 +40,19 @@ void StoreStatusBit(ITag* tag, std::string_view digits) {
 void DecodeTag(ITag* tag, std::string_view bytes) {
   const int32_t item = tag->GetItemIndex();
   if (!IsItemNumber(item)) return;
-  switch (ReplyFields[item]) {
+  const ItemReply& reply = ItemReplies[item];
+  switch (reply.field) {
     case ReplyField::Number:
-      StoreNumber(tag, TakeBytes(bytes, kReplyDataOffset, 4));
+      StoreNumber(tag, TakeBytes(bytes, kReplyDataOffset, reply.digits));
       break;
     case ReplyField::AlarmCode: {
       const int64_t code = tag->GetSubAddress(0);
-      StoreNumber(tag, TakeBytes(bytes, kReplyDataOffset + 2 * code, 2));
+      StoreNumber(tag,
+                  TakeBytes(bytes, kReplyDataOffset + kAlarmCodeDigits * code, kAlarmCodeDigits));
       break;
     }
     case ReplyField::StatusBit:
-      StoreStatusBit(tag, TakeBytes(bytes, kReplyDataOffset, 2));
+      StoreStatusBit(tag, TakeBytes(bytes, kReplyDataOffset, reply.digits));
       break;
     case ReplyField::Nothing:
       break;

@@ -1,11 +1,11 @@
 // Request frames: ENQ, station, instruction code, waiting time, data, sum check, CR.
+#include "base/Boundary.h"
+#include "base/Error.h"
 #include "event/HostCalls.h"
 #include "event/LinkFrame.h"
 #include "event/MyEvent.h"
 #include "event/SumCheck.h"
 #include "model/BaseFunc.h"
-#include "model/Boundary.h"
-#include "model/Error.h"
 #include "model/VariantNumber.h"
 
 namespace kv {

@@ -1,11 +1,11 @@
 // Reply checks: NAK refuses; a read reply must be complete, the command's own and carry the
 // right sum check; a write is acknowledged by a framed reply or by ACK, its station and CR.
+#include "base/Error.h"
 #include "event/HostCalls.h"
 #include "event/LinkFrame.h"
 #include "event/MyEvent.h"
 #include "event/SumCheck.h"
 #include "model/BaseFunc.h"
-#include "model/Error.h"
 
 namespace kv {
 namespace {
@@ -23,23 +23,26 @@ bool IsOwnAcknowledgement(std::string_view bytes, ICommand* command) {
   const size_t ack = bytes.find(kAck);
   if (ack == std::string_view::npos || bytes.back() != kCr) return false;
   const std::string station = StationDigitsOf(TagOf(command, 0).Get());
-  return SameDigits(TakeBytes(bytes, static_cast<int64_t>(ack) + 1, kStationDigits), station);
+  const int64_t offset = static_cast<int64_t>(ack) + kAckStationOffset;
+  return SameDigits(TakeBytes(bytes, offset, kStationDigits), station);
 }
 
 // The length the item of the command's first tag gives a reply, and the command's station.
 bool IsOwnReadReply(std::string_view bytes, ICommand* command) {
   const ComPtr<ITag> tag = TagOf(command, 0);
   const int32_t item = tag->GetItemIndex();
-  const int32_t digits = IsItemNumber(item) ? ReplyDigits[item] : ReplyDigits[ItemMode];
+  const int32_t digits = ItemReplies[IsItemNumber(item) ? item : ItemMode].digits;
   if (bytes.size() != static_cast<size_t>(kReplyFrameBytes + digits)) return false;
-  return SameDigits(TakeBytes(bytes, 1, kStationDigits), StationDigitsOf(tag.Get()));
+  return SameDigits(TakeBytes(bytes, kReplyStationOffset, kStationDigits),
+                    StationDigitsOf(tag.Get()));
 }
 
-// The sum of everything between STX and the character before the sum, against the two
-// digits before CR.
+// The sum of the station and the data, against the sum check before CR.
 bool SumMatches(std::string_view bytes) {
   const auto length = static_cast<int64_t>(bytes.size());
-  return SameDigits(SumCheck(TakeBytes(bytes, 1, length - 5)), TakeBytes(bytes, length - 3, 2));
+  const int64_t summed = length - kReplyStationOffset - kReplyTrailerBytes;
+  return SameDigits(SumCheck(TakeBytes(bytes, kReplyStationOffset, summed)),
+                    TakeBytes(bytes, length - kReplySumFromEnd, kSumDigits));
 }
 
 bool ReplyAccepted(std::string_view bytes, ICommand* command) {

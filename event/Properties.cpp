@@ -1,11 +1,11 @@
 // What the sink reports about the driver: properties, options, interval, log file name.
 #include <string_view>
 
+#include "base/CountedText.h"
+#include "base/Error.h"
 #include "event/EventImp.h"
 #include "event/HostCalls.h"
 #include "model/ConstDef.h"
-#include "model/CountedText.h"
-#include "model/Error.h"
 #include "model/SerialParam.h"
 #include "model/VariantNumber.h"
 #include "model/oemDefin.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "event/DeviceEntries.h"
 #include "event/EventImp.h"
 #include "event/HostCalls.h"
@@ -22,7 +23,8 @@ struct TStatusTagDef {
   Mark Order[3];  // the order in which the marks reach the tag
 };
 
-// ENDEVICELINK comes before DEVICELINK, which it contains.
+// ENDEVICELINK comes before DEVICELINK, which it contains. The rows order their marks
+// differently on purpose: each keeps the order of calls a host has always seen for that name.
 constexpr TStatusTagDef kStatusTags[] = {
     {"COMMLINK", false, AccessRead, {Mark::ItemName, Mark::StatusTag, Mark::Access}},
     {"ENCOMMLINK", false, AccessReadWrite, {Mark::ItemName, Mark::Access, Mark::StatusTag}},

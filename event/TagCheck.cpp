@@ -1,8 +1,8 @@
 // The overall tag check, item matching and the range check of the address levels.
+#include "base/AsciiCase.h"
+#include "base/Boundary.h"
 #include "event/EventImp.h"
 #include "event/HostCalls.h"
-#include "model/BaseFunc.h"
-#include "model/Boundary.h"
 #include "model/Catalogue.h"
 #include "model/ExtDefine.h"
 #include "model/oemDefin.h"

@@ -1,8 +1,8 @@
 #include "model/BaseFunc.h"
 
-#include <charconv>
 #include <cstring>
 
+#include "base/IntegerText.h"
 #include "platform/HostMemory.h"
 
 namespace kv {
@@ -26,25 +26,9 @@ void WideToByteStr(const WideText& source, std::string& dest) noexcept {
 }
 
 std::optional<int32_t> StrictInteger(std::string_view text) noexcept {
-  int base = 10;
-  bool negative = false;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  } else if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  // An unsigned magnitude: from_chars takes no sign of its own then.
-  uint64_t magnitude = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-  if (magnitude > limit) return std::nullopt;
-  const int64_t value =
-      negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-  return static_cast<int32_t>(value);
+  const std::optional<int64_t> value = ReadInteger(text);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
 }
 
 int32_t StrToIntOrMinus1(std::string_view text) noexcept {
@@ -66,13 +50,6 @@ std::string TrimControls(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
   return std::string(text);
-}
-
-std::string UpperAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
 }
 
 }  // namespace kv

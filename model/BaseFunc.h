@@ -14,8 +14,7 @@ namespace kv {
 void ByteStrToWide(const std::string& source, WideText& dest) noexcept;
 void WideToByteStr(const WideText& source, std::string& dest) noexcept;
 
-// Optional sign and decimal digits, or '$' and hexadecimal digits, in the signed 32-bit
-// range; anything else (and the empty text) gives -1.
+// The integer reader's default rules; anything that is no number (and the empty text) gives -1.
 int32_t StrToIntOrMinus1(std::string_view text) noexcept;
 // The same numbers, but a text that is no number gives nothing, so that -1 stays -1.
 std::optional<int32_t> StrictInteger(std::string_view text) noexcept;
@@ -26,8 +25,5 @@ char* AllocHostText(const std::string& text);
 
 // Without the spaces and control characters (codes up to 32) at both ends.
 std::string TrimControls(std::string_view text);
-
-// Only the letters a to z change.
-std::string UpperAscii(std::string_view text);
 
 }  // namespace kv

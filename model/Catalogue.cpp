@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/AsciiCase.h"
+#include "base/CountedText.h"
 #include "model/BaseFunc.h"
-#include "model/CountedText.h"
 #include "platform/CodePage.h"
 
 namespace kv {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Define.h"
+#include "base/Define.h"
 #include "model/oemDefin.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/Define.h"
+#include "base/Define.h"
 
 namespace kv {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/CountedText.h"
 #include "model/Catalogue.h"
 #include "model/ConstDef.h"
-#include "model/CountedText.h"
 #include "model/SerialParam.h"
 
 namespace kv {

@@ -1,7 +1,7 @@
 // The driver parameter block: defaults and the check of stale device entries.
 #pragma once
 
-#include "model/Define.h"
+#include "base/Define.h"
 
 namespace kv {
 

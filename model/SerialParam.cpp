@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/CountedText.h"
+#include "base/CountedText.h"
 
 namespace kv {
 

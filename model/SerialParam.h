@@ -1,20 +1,12 @@
-// The serial settings record at the head of the block's communication settings.
+// The default serial settings and the port name of a block.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "model/Define.h"
+#include "base/Define.h"
 
 namespace kv {
-
-#pragma pack(push, 1)
-struct TSerialParam {
-  TCountedText<10> PortName;
-  uint8_t Settings[89];  // the host's serial settings page owns these
-};
-#pragma pack(pop)
-static_assert(sizeof(TSerialParam) == 100);
 
 extern const TSerialParam DefaultSerialParam;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/VariantOps.h"
 
 namespace kv {

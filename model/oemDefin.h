@@ -12,6 +12,13 @@
 namespace kv {
 
 inline constexpr int kDeviceTypeCount = 3;
+// A device entry's type: 1..3 number the inverter series, 0 marks an entry not in use.
+enum DeviceType : uint8_t {
+  DeviceTypeNone = 0,
+  DeviceTypeA500 = 1,
+  DeviceTypeE500 = 2,
+  DeviceTypeF500 = 3,
+};
 inline constexpr int kLevelCount = 2;
 
 struct TRange {

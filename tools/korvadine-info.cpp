@@ -1,7 +1,6 @@
 // Loads the driver library by path, as a host does, and prints the tag templates it offers
 // and a summary of the default parameter block it writes.
 #include <dlfcn.h>
-#include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "model/CountedText.h"
-#include "model/Define.h"
+#include "base/CountedText.h"
+#include "base/Define.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -21,17 +21,7 @@ using GetPDBLenFunc = int32_t (*)();
 
 // Texts of code page 936 shown on a UTF-8 terminal.
 std::string Gbk(const std::string& text) {
-  iconv_t cd = iconv_open("UTF-8", "CP936");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string out(text.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* dst = out.data();
-  size_t outLeft = out.size();
-  iconv(cd, &in, &inLeft, &dst, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
+  return kv::AnsiToUtf8(text).value_or(text);
 }
 
 const char* AccessName(uint8_t access) {

@@ -1,6 +1,6 @@
 #include "wizard/Document.h"
 
-#include "model/Boundary.h"
+#include "base/Boundary.h"
 #include "model/oemDefin.h"
 #include "platform/Library.h"
 #include "wizard/DocumentTexts.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/Define.h"
 #include "host/Wizard.h"
-#include "model/Define.h"
 
 namespace kv {
 

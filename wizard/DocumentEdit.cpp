@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ComPtr.h"
+#include "base/CountedText.h"
+#include "base/Error.h"
 #include "model/Catalogue.h"
-#include "model/ComPtr.h"
 #include "model/ConstDef.h"
-#include "model/CountedText.h"
-#include "model/Error.h"
-#include "model/OleValues.h"
 #include "platform/CodePage.h"
+#include "platform/OleValues.h"
 #include "wizard/Document.h"
 #include "wizard/DocumentTexts.h"
 #include "wizard/NumberText.h"
@@ -105,6 +105,7 @@ int32_t TDocument::Edit(int32_t arg, TPDB& block) {
 
   const OwnedBstr library(AnsiToWide(std::string(kSettingsPageLibrary)));
   const OwnedBstr settings(SettingsUnits(PDB));
+  // Initialize's answer is not used: Execute alone says whether the edit goes on.
   wizard->Initialize(arg, document, library.Get(), settings.Get());
   if (wizard->Execute() == 0) return kEditDeclined;
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/CountedText.h"
 #include "model/BaseFunc.h"
 #include "model/Catalogue.h"
 #include "model/ConstDef.h"
-#include "model/CountedText.h"
 #include "model/oemDefin.h"
 #include "wizard/Document.h"
 #include "wizard/DocumentTexts.h"

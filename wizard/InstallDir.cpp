@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "base/Error.h"
 #include "model/BaseFunc.h"
-#include "model/Error.h"
 #include "platform/FileTest.h"
 #include "platform/LeadByte.h"
 #include "platform/Registry.h"

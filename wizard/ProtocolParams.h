@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/Define.h"
+#include "base/Define.h"
 #include "platform/OleString.h"
 
 namespace kv {

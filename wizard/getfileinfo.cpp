@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/VersionInfo.h"
 #include "wizard/InstallDir.h"
 

@@ -1,9 +1,9 @@
 #include "hostlibs/kernel/StandinDriver.h"
 
-#include "model/Boundary.h"
-#include "model/OleValues.h"
-#include "platform/OleString.h"
+#include "base/Boundary.h"
 #include "hostlibs/kernel/Control.h"
+#include "platform/OleString.h"
+#include "platform/OleValues.h"
 
 namespace kv::standin {
 

@@ -5,16 +5,16 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <string_view>
+
+#include "base/AsciiCase.h"
 
 namespace kv {
 namespace {
 
 bool EndsWithDll(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return tail == ".dll";
+  return name.size() >= 4 &&
+         SameAsciiNoCase(std::string_view(name).substr(name.size() - 4), ".dll");
 }
 
 }  // namespace

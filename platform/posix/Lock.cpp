@@ -3,7 +3,7 @@
 
 #include <pthread.h>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv {
 

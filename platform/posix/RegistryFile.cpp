@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/AsciiCase.h"
+#include "base/IntegerText.h"
 #include "platform/CodePage.h"
 #include "platform/LeadByte.h"
 
@@ -55,16 +57,7 @@ std::string_view Trim(std::string_view text) {
 
 // Letters compare without regard to case; the bytes of a two-byte character stay as they are.
 std::string FoldCase(std::string_view text) {
-  std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(out[i]);
-    if (IsLeadByte(byte)) {
-      ++i;
-      continue;
-    }
-    if (byte >= 'a' && byte <= 'z') out[i] = static_cast<char>(byte - 'a' + 'A');
-  }
-  return out;
+  return UpperAscii(text, IsLeadByte);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -143,17 +136,11 @@ std::optional<std::string> HexBytes(std::string_view list) {
   while (true) {
     const size_t comma = list.find(',');
     const std::string_view item = Trim(list.substr(0, comma));
-    if (item.empty() || item.size() > 2) return std::nullopt;
-    unsigned value = 0;
-    for (char c : item) {
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-      if (digit < 0) return std::nullopt;
-      value = value * 16 + static_cast<unsigned>(digit);
-    }
-    bytes += static_cast<char>(value);
+    constexpr IntegerRules kByte{
+        .Sign = false, .DollarHex = false, .Hex = true, .MaxDigits = 2, .Min = 0, .Max = 255};
+    const std::optional<int64_t> value = ReadInteger(item, kByte);
+    if (!value) return std::nullopt;
+    bytes += static_cast<char>(*value);
     if (comma == std::string_view::npos) return bytes;
     list.remove_prefix(comma + 1);
   }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "platform/OleString.h"
 
 namespace kv {

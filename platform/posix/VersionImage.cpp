@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/AsciiCase.h"
+
 namespace kv {
 namespace {
 
@@ -64,25 +66,13 @@ std::optional<NodeView> ReadNode(const unsigned char* image, size_t start, size_
   return node;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::optional<NodeView> FindChild(const unsigned char* image, const NodeView& parent,
                                   std::string_view key) {
   size_t at = AlignUp(parent.ChildrenStart);
   while (at < parent.End) {
     const auto child = ReadNode(image, at, parent.End);
     if (!child) return std::nullopt;
-    if (EqualNoCase(child->Key, key)) return child;
+    if (SameAsciiNoCase(child->Key, key)) return child;
     at = AlignUp(child->End);
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "VersionImage.h"
+#include "base/AsciiCase.h"
 #include "platform/VersionData.h"
 
 namespace kv {
@@ -19,15 +20,7 @@ constexpr uint32_t kFileTypeDll = 2;
 constexpr uint32_t kFlagsMask = 0x3F;
 
 bool IsDriverFile(const std::string& fileName) {
-  if (fileName.size() != kDriverFile.size()) return false;
-  for (size_t i = 0; i < fileName.size(); ++i) {
-    char c = fileName[i];
-    char d = kDriverFile[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (d >= 'A' && d <= 'Z') d = static_cast<char>(d - 'A' + 'a');
-    if (c != d) return false;
-  }
-  return true;
+  return SameAsciiNoCase(fileName, kDriverFile);
 }
 
 uint32_t Pair(uint32_t high, uint32_t low) {

@@ -28,6 +28,22 @@ std::string WideToAnsi(const WideText& text) {
   return result;
 }
 
+std::optional<std::string> AnsiToUtf8(const std::string& text) {
+  if (text.empty()) return std::string();
+  const int size = static_cast<int>(text.size());
+  const int wideLength =
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (wideLength <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), wideLength);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
+  std::string result(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, result.data(), length, nullptr, nullptr);
+  return result;
+}
+
 unsigned AnsiCodePage() {
   return GetACP();
 }

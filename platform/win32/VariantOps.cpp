@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace kv {
 namespace {

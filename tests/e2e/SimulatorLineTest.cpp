@@ -4,61 +4,40 @@
 
 #include <optional>
 
-#include "doubles/HostDoubles.h"
-#include "e2e/SimulatorProcess.h"
-#include "event/MyEvent.h"
-#include "model/VariantNumber.h"
-#include "support/AttachedSinkFixture.h"
 #include "support/BlockFixture.h"
 #include "support/LinkFixture.h"
+#include "support/simulator/SimulatorProcess.h"
 
 namespace kv::test {
 namespace {
 
-struct Exchange {
-  std::string request;
-  std::string reply;
-  bool accepted = false;
-  bool refused = false;
-  std::optional<int32_t> value;  // the decoded value: integer, or 0/1 for a boolean
-};
-
-class SimulatorLine : public AttachedSinkTest<TMyEvent> {
+class SimulatorLine : public LinkTest {
  protected:
   SimulatorLine() {
-    UseEntry(Block(), 0, 1, "1");
-    UseEntry(Block(), 1, 2, "2");
+    UseEntry(Block(), 0, DeviceTypeA500, "1");
+    UseEntry(Block(), 1, DeviceTypeE500, "2");
   }
 
+  // One exchange on the line; the tag must pass its check and its command be set up.
   Exchange Poll(const char* address, std::optional<int32_t> write = std::nullopt) {
-    Exchange result;
     FakeTag tag(address);
     if (write) SetVariant(tag.writeValue, IntegerVariant(*write));
-    Bool16 valid = 0;
-    EXPECT_EQ(Event()->CheckTag(&tag, &valid), 0) << address;
     FakeCommand command(write.has_value());
-    command.AddTag(&tag);
-    FakeCommandList list;
-    EXPECT_EQ(Event()->SetupCommand(&tag, &command, &list, nullptr), 0) << address;
-    result.request = command.request(0);
-    result.reply = simulator.Transact(result.request);
-
-    OwnedBstr reply(WideBytes(result.reply));
-    Bool16 accepted = 0, refused = 0;
-    Event()->CheckReply(reply.Get(), &command, &accepted, &refused, nullptr);
-    result.accepted = accepted != 0;
-    result.refused = refused != 0;
-    if (result.accepted && Event()->DecodeReply(reply.Get(), &command) == 0) {
-      const Variant& value = tag.value.Value();
-      result.value = value.vt == VT_BOOL ? (value.boolVal ? 1 : 0) : value.lVal;
-    }
-    return result;
+    const Exchange exchange = Run(From::TagCheck, tag, command, [this](const std::string& request) {
+      return simulator.Transact(request);
+    });
+    EXPECT_EQ(exchange.checked.result, 0) << address;
+    EXPECT_EQ(exchange.setup, 0) << address;
+    return exchange;
   }
 
+  // The decoded value: the integer, or 0/1 for a boolean; -1 when nothing was decoded.
   int32_t Read(const char* address) {
     const Exchange exchange = Poll(address);
-    EXPECT_TRUE(exchange.accepted) << address;
-    return exchange.value.value_or(-1);
+    EXPECT_TRUE(exchange.Accepted()) << address;
+    if (!exchange.value) return -1;
+    if (exchange.value->vt == VT_BOOL) return exchange.value->number != 0 ? 1 : 0;
+    return static_cast<int32_t>(exchange.value->number);
   }
 
   SimulatorProcess simulator;
@@ -71,9 +50,9 @@ TEST_F(SimulatorLine, RunsAnInverterUpToItsSetFrequency) {
   EXPECT_EQ(set.request, "\x05" "01" "EE" "5" "0BB8" "0C" "\r");
   EXPECT_EQ(set.reply, "\x06" "01" "\r");
   // clang-format on
-  EXPECT_TRUE(set.accepted);
-  EXPECT_EQ(set.value, 3000);
-  EXPECT_TRUE(Poll("POWER0", 2).accepted);
+  EXPECT_TRUE(set.Accepted());
+  EXPECT_EQ(set.value, Number(3000));
+  EXPECT_TRUE(Poll("POWER0", 2).Accepted());
 
   // The output ramps up; poll as a kernel would until it arrives (bounded).
   int32_t frequency = 0;
@@ -85,7 +64,7 @@ TEST_F(SimulatorLine, RunsAnInverterUpToItsSetFrequency) {
   EXPECT_EQ(Read("STS3"), 1);  // up to frequency
   EXPECT_GT(Read("VOL_OUTPUT0"), 0);
   EXPECT_GT(Read("CUR_OUTPUT0"), 0);
-  EXPECT_TRUE(Poll("POWER0", 0).accepted);
+  EXPECT_TRUE(Poll("POWER0", 0).Accepted());
 }
 
 TEST_F(SimulatorLine, ReadsTheAlarmOfATrippedInverter) {
@@ -111,9 +90,9 @@ TEST_F(SimulatorLine, FaultyRepliesAreNotTaken) {
     SCOPED_TRACE(c.fault);
     ASSERT_EQ(simulator.Control(std::string("fault 2 ") + c.fault), "ok");
     const Exchange faulty = Poll("FRE_OUTPUT1:0");
-    EXPECT_FALSE(faulty.accepted);
-    EXPECT_EQ(faulty.refused, c.refused);
-    EXPECT_TRUE(Poll("FRE_OUTPUT1:0").accepted);  // the fault was for one request only
+    EXPECT_FALSE(faulty.Accepted());
+    EXPECT_EQ(faulty.Refused(), c.refused);
+    EXPECT_TRUE(Poll("FRE_OUTPUT1:0").Accepted());  // the fault was for one request only
   }
 }
 
@@ -123,8 +102,8 @@ TEST_F(SimulatorLine, WriteRefusedByTheInverterIsNotAcknowledged) {
   // clang-format off
   EXPECT_EQ(set.reply, "\x15" "01" "A" "\r");
   // clang-format on
-  EXPECT_TRUE(set.refused);
-  EXPECT_FALSE(set.accepted);
+  EXPECT_TRUE(set.Refused());
+  EXPECT_FALSE(set.Accepted());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "model/CountedText.h"
-#include "model/Define.h"
+#include "base/CountedText.h"
+#include "base/Define.h"
 #include "model/ParamBlock.h"
 #include "model/oemDefin.h"
 

@@ -10,7 +10,7 @@ constexpr const char* kMethodNames[standin::kDriverMethodCount] = {
     "FreeDriver", "GetDeviceStatus", "WriteLog"};
 
 std::string Describe(const standin::CallEntry& call) {
-  const std::string serial = "#" + std::to_string(call.driver);
+  const std::string serial = std::string("#").append(std::to_string(call.driver));
   switch (call.kind) {
     case standin::kCallGetKernel:
       return "GetKernel";

@@ -116,7 +116,10 @@ void FaultSet::Add(const Fault& fault) {
 std::string FaultSet::Describe() const {
   if (faults_.empty()) return "none";
   std::string text;
-  for (const Fault& fault : faults_) text += (text.empty() ? "" : ",") + FormatFault(fault);
+  for (const Fault& fault : faults_) {
+    if (!text.empty()) text += ',';
+    text += FormatFault(fault);
+  }
   return text;
 }
 

@@ -1,0 +1,41 @@
+#include "base/IntegerText.h"
+
+namespace kv {
+namespace {
+
+int DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<int64_t> ReadInteger(std::string_view text, const IntegerRules& rules) noexcept {
+  if (rules.LeadingSpaces)
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  bool hex = rules.Hex;
+  bool negative = false;
+  if (rules.DollarHex && !text.empty() && text.front() == '$') {
+    hex = true;
+    text.remove_prefix(1);
+  } else if (rules.Sign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || (rules.MaxDigits > 0 && text.size() > rules.MaxDigits)) return std::nullopt;
+  // The magnitude is checked after every digit, so it never grows past 2^36.
+  const uint64_t limit = static_cast<uint64_t>(negative ? -rules.Min : rules.Max);
+  uint64_t magnitude = 0;
+  for (const char c : text) {
+    const int digit = DigitValue(c, hex);
+    if (digit < 0) return std::nullopt;
+    magnitude = magnitude * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    if (magnitude > limit) return std::nullopt;
+  }
+  return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+}
+
+}  // namespace kv

@@ -1,0 +1,27 @@
+// The one reader of integers written as text. By default it takes an optional sign and decimal
+// digits, or '$' and hexadecimal digits, in the signed 32-bit range; callers with other rules
+// say so through IntegerRules.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kv {
+
+struct IntegerRules {
+  bool LeadingSpaces = false;  // spaces before the number are passed over
+  bool Sign = true;            // '+' or '-' may come before the digits
+  bool DollarHex = true;       // '$' instead of a sign makes the digits hexadecimal
+  bool Hex = false;            // the digits are hexadecimal without a '$'
+  size_t MaxDigits = 0;        // 0: any number of digits
+  int64_t Min = INT32_MIN;
+  int64_t Max = INT32_MAX;
+};
+
+// Digits of either case; nothing when the text is empty, holds anything else or lies outside
+// the range.
+std::optional<int64_t> ReadInteger(std::string_view text, const IntegerRules& rules = {}) noexcept;
+
+}  // namespace kv

@@ -1,0 +1,16 @@
+# The layers and what each may use besides itself, from the bottom up. The build links each
+# layer target to exactly these, and the include check holds every #include against them.
+set(KV_LAYERS_BOTTOM_UP base platform host model event wizard entry)
+set(KV_USES_base "")
+set(KV_USES_platform base)
+set(KV_USES_host platform base)
+set(KV_USES_model platform base)
+set(KV_USES_event model host platform base)
+set(KV_USES_wizard model host platform base)
+set(KV_USES_entry event wizard model host platform base)
+# Each host-side library sees its own subfolder of hostlibs/ and these; programs in tools/ see
+# their own folder and these, and reach the driver through its exports only.
+set(KV_USES_hostlibs host platform base)
+set(KV_USES_tools host platform base)
+# The simulator shares nothing with the driver.
+set(KV_USES_simulator "")

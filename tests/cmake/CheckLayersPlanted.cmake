@@ -1,0 +1,59 @@
+# The include check on a small tree of its own with includes planted across forbidden edges:
+# it fails, names each of them, and lets the allowed ones pass.
+# Run as: cmake -DWORK_DIR=<empty folder> -P CheckLayersPlanted.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+# file|include|what the check says, or ALLOWED
+set(cases
+  "platform/posix/Lock.cpp|model/Error.h|platform may not use model"
+  "base/Error.h|platform/OleString.h|base may not use platform"
+  "model/Catalogue.cpp|event/LinkFrame.h|model may not use event"
+  "model/Define.h|host/Kernel.h|model may not use host"
+  "event/TagCheck.cpp|wizard/Document.h|event may not use wizard"
+  "wizard/Document.cpp|entry/ProcExport.h|wizard may not use entry"
+  "event/Frames.cpp|platform/posix/RegistryFile.h|only the platform layer names a platform's own folder"
+  "hostlibs/kernel/Driver.cpp|model/Define.h|hostlibs/kernel may not use model"
+  "hostlibs/kernel/Entries.cpp|hostlibs/wizard/WizardScript.h|hostlibs/kernel may not use hostlibs/wizard"
+  "hostlibs/kernel/Relative.cpp|../../event/MyEvent.h|hostlibs/kernel may not use event"
+  "tools/info.cpp|model/Catalogue.h|tools may not use model"
+  "tools/inverter-sim/Frame.cpp|base/Error.h|simulator may not use base"
+  "entry/ProcExport.cpp|event/EventImp.h|ALLOWED"
+  "hostlibs/wizard/Calls.cpp|host/Wizard.h|ALLOWED"
+  "tools/host.cpp|platform/CodePage.h|ALLOWED"
+  "platform/posix/Lock.cpp|RegistryFile.h|ALLOWED"
+  "tests/event/Test.cpp|entry/ProcExport.h|ALLOWED")
+
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 file)
+  list(GET fields 1 text)
+  file(APPEND ${WORK_DIR}/${file} "#include <cstdint>\n#include \"${text}\"\n")
+endforeach()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK_DIR}
+  -P ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with forbidden includes:\n${out}")
+endif()
+set(failures "")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 file)
+  list(GET fields 1 text)
+  list(GET fields 2 expected)
+  set(named "${file}: #include \"${text}\"")
+  string(FIND "${out}" "${named}" at)
+  if(expected STREQUAL "ALLOWED" AND NOT at EQUAL -1)
+    string(APPEND failures "  named an allowed include: ${named}\n")
+  elseif(NOT expected STREQUAL "ALLOWED")
+    string(FIND "${out}" "${named}: ${expected}" at)
+    if(at EQUAL -1)
+      string(APPEND failures "  did not name: ${named}: ${expected}\n")
+    endif()
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "the check's answer is wrong:\n${failures}its output:\n${out}")
+endif()
