@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
 
 namespace kv::fuzz {
 

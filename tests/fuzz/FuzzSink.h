@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/CountedText.h"
 #include "event/MyEvent.h"
-#include "model/CountedText.h"
 #include "model/ParamBlock.h"
 #include "model/oemDefin.h"
 

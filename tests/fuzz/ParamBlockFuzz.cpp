@@ -10,12 +10,12 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "FuzzSink.h"
-#include "doubles/HostDoubles.h"
 #include "event/DeviceEntries.h"
 #include "model/Catalogue.h"
 #include "model/ConstDef.h"
 #include "model/VariantNumber.h"
 #include "platform/CodePage.h"
+#include "support/HostDoubles.h"
 #include "wizard/Document.h"
 #include "wizard/ProtocolParams.h"
 

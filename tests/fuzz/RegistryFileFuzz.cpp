@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "RegistryFile.h"
+#include "platform/posix/RegistryFile.h"
 
 namespace kv::fuzz {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
+#include "base/AsciiCase.h"
 #include "event/SumCheck.h"
 #include "model/BaseFunc.h"
 #include "model/ExtDefine.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "doubles/HostDoubles.h"
 #include "host/DrEvent.h"
-#include "model/OleValues.h"
+#include "platform/OleValues.h"
+#include "support/HostDoubles.h"
 
 namespace kv::fuzz {
 

@@ -26,7 +26,7 @@
 #include "entry/ProcExport.h"
 #include "model/Catalogue.h"
 #include "model/ConstDef.h"
-#include "unit/WizardStandin.h"
+#include "support/WizardStandin.h"
 #include "wizard/ProtocolParams.h"
 
 namespace kv::fuzz {
