@@ -11,7 +11,8 @@
 namespace kv {
 
 RegistryValue ReadMachineValue(const std::string& key, const std::string& name) {
-  const char* path = std::getenv("KORVADINE_REGISTRY");
+  // Nothing in the driver changes the environment.
+  const char* path = std::getenv("KORVADINE_REGISTRY");  // NOLINT(concurrency-mt-unsafe)
   if (!path || !*path) return {};
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
