@@ -109,7 +109,7 @@ TAG_TO_VALUE = [
     ("FRE_SET0", "i4 5000", ack(1)),
     ("POWER0:0", "i4 2", ack(1)),
     ("MODE0", "i4 2", ack(1)),
-    ("FRE_OUTPUT0", "", b"\x02" b"1F" b"1770" b"\x03" b"6E" b"\r"),  # another station's reply
+    ("FRE_OUTPUT0", "", b"\x02" b"1F" b"1770" b"\x03" b"46" b"\r"),  # another station's reply
 ]
 # Addresses of the tag check and link-status tables, each with a reply from station 1.
 ADDRESSES = [
