@@ -109,6 +109,12 @@ bool BridgeManagerExists() {
   return BridgeManager != nullptr;
 }
 
+int BridgeCount() {
+  if (!ExportLock) return 0;
+  ScopedLock guard(*ExportLock);
+  return BridgeManager ? BridgeManager->BridgeCount() : 0;
+}
+
 }  // namespace kv
 
 using kv::BridgeUse;

@@ -43,6 +43,7 @@ int32_t KV_CALL StandinKernel::CreateDriver(IDrEvent* event, IDriver** driver) {
   RecordCall({kCallCreateDriver, 0, 0, 0, 0, event, -1});
   if (!driver) return 1;
   *driver = nullptr;
+  if (script.storesNoDriver) return script.createDriverStatus;
   if (script.createDriverStatus != 0 && !script.storesDriverOnFailure)
     return script.createDriverStatus;
   *driver = new (std::nothrow) StandinDriver(event);
