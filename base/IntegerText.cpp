@@ -14,20 +14,20 @@ int DigitValue(char c, bool hex) {
 }  // namespace
 
 std::optional<int64_t> ReadInteger(std::string_view text, const IntegerRules& rules) noexcept {
-  if (rules.LeadingSpaces)
+  if (rules.leadingSpaces)
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  bool hex = rules.Hex;
+  bool hex = rules.hex;
   bool negative = false;
-  if (rules.DollarHex && !text.empty() && text.front() == '$') {
+  if (rules.dollarHex && !text.empty() && text.front() == '$') {
     hex = true;
     text.remove_prefix(1);
-  } else if (rules.Sign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
+  } else if (rules.sign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || (rules.MaxDigits > 0 && text.size() > rules.MaxDigits)) return std::nullopt;
+  if (text.empty() || (rules.maxDigits > 0 && text.size() > rules.maxDigits)) return std::nullopt;
   // The magnitude is checked after every digit, so it never grows past 2^36.
-  const uint64_t limit = static_cast<uint64_t>(negative ? -rules.Min : rules.Max);
+  const uint64_t limit = static_cast<uint64_t>(negative ? -rules.min : rules.max);
   uint64_t magnitude = 0;
   for (const char c : text) {
     const int digit = DigitValue(c, hex);

@@ -11,13 +11,13 @@
 namespace kv {
 
 struct IntegerRules {
-  bool LeadingSpaces = false;  // spaces before the number are passed over
-  bool Sign = true;            // '+' or '-' may come before the digits
-  bool DollarHex = true;       // '$' instead of a sign makes the digits hexadecimal
-  bool Hex = false;            // the digits are hexadecimal without a '$'
-  size_t MaxDigits = 0;        // 0: any number of digits
-  int64_t Min = INT32_MIN;
-  int64_t Max = INT32_MAX;
+  bool leadingSpaces = false;  // spaces before the number are passed over
+  bool sign = true;            // '+' or '-' may come before the digits
+  bool dollarHex = true;       // '$' instead of a sign makes the digits hexadecimal
+  bool hex = false;            // the digits are hexadecimal without a '$'
+  size_t maxDigits = 0;        // 0: any number of digits
+  int64_t min = INT32_MIN;
+  int64_t max = INT32_MAX;
 };
 
 // Digits of either case; nothing when the text is empty, holds anything else or lies outside

@@ -22,9 +22,11 @@ if(CMAKE_CROSSCOMPILING)
   return()
 endif()
 
+# Further arguments are more environment settings of the tests.
 function(kv_add_gtest target)
+  set(environment "LD_LIBRARY_PATH=${KV_HOSTLIB_DIR}" ${ARGN})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
-    PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${KV_HOSTLIB_DIR}")
+    PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 function(kv_add_test_pass name target environment)

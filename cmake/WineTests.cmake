@@ -21,7 +21,7 @@ function(kv_add_wine_test name target search_path environment)
 endfunction()
 
 function(kv_add_gtest target)
-  kv_add_wine_test(${target} ${target} "${KV_HOSTLIB_DIR}:${KV_DRIVER_DIR}" "")
+  kv_add_wine_test(${target} ${target} "${KV_HOSTLIB_DIR}:${KV_DRIVER_DIR}" "${ARGN}")
 endfunction()
 
 function(kv_add_test_pass name target environment)

@@ -30,6 +30,16 @@ void StoreMessage(char** cell, const OwnedBstr& message) {
   *cell = text;
 }
 
+// Calls the kernel with a cell for its message, hands the message on into `text` whatever the
+// status, and answers whether the status was 0.
+template <typename KernelCall>
+bool ForwardWithMessage(char** text, KernelCall call) {
+  OwnedBstr message;
+  const bool done = call(message.Out()) == 0;
+  StoreMessage(text, message);
+  return done;
+}
+
 }  // namespace
 
 TDriverBridge::TDriverBridge(std::string name, IKernel* kernel)
@@ -66,10 +76,8 @@ bool TDriverBridge::IniDriver(int32_t arg1, int32_t arg2, void* block, char** te
     if (kernel_->CreateDriver(event.Get(), created.Out()) != 0 || !created) return false;
     driver_ = std::move(created);
 
-    OwnedBstr message;
-    const bool initialised = driver_->IniDriver(arg1, arg2, block, message.Out()) == 0;
-    StoreMessage(text, message);
-    return initialised;
+    return ForwardWithMessage(
+        text, [&](Bstr* message) { return driver_->IniDriver(arg1, arg2, block, message); });
   });
 }
 
@@ -82,19 +90,15 @@ uint16_t TDriverBridge::DetectScanTime() const {
 }
 
 bool TDriverBridge::OnDataRead(int32_t arg1, int32_t arg2, char** text) {
-  if (!driver_) return false;
-  OwnedBstr message;
-  const bool done = driver_->OnDataRead(arg1, arg2, message.Out()) == 0;
-  StoreMessage(text, message);
-  return done;
+  return driver_ && ForwardWithMessage(text, [&](Bstr* message) {
+           return driver_->OnDataRead(arg1, arg2, message);
+         });
 }
 
 bool TDriverBridge::OnDataWrite(int32_t arg1, int32_t arg2, char** text) {
-  if (!driver_) return false;
-  OwnedBstr message;
-  const bool done = driver_->OnDataWrite(arg1, arg2, message.Out()) == 0;
-  StoreMessage(text, message);
-  return done;
+  return driver_ && ForwardWithMessage(text, [&](Bstr* message) {
+           return driver_->OnDataWrite(arg1, arg2, message);
+         });
 }
 
 uint8_t TDriverBridge::FreeDriver() {
@@ -102,19 +106,14 @@ uint8_t TDriverBridge::FreeDriver() {
 }
 
 bool TDriverBridge::GetDeviceStatus(char** text) {
-  if (!driver_) return false;
-  OwnedBstr report;
-  const bool done = driver_->GetDeviceStatus(report.Out()) == 0;
-  StoreMessage(text, report);
-  return done;
+  return driver_ &&
+         ForwardWithMessage(text, [&](Bstr* report) { return driver_->GetDeviceStatus(report); });
 }
 
 void TDriverBridge::WriteLog(uint8_t kind, char** text) {
   if (!driver_) return;
-  OwnedBstr message;
   // The export answers nothing, so the kernel's status has nowhere to go.
-  driver_->WriteLog(kind, message.Out());
-  StoreMessage(text, message);
+  ForwardWithMessage(text, [&](Bstr* message) { return driver_->WriteLog(kind, message); });
 }
 
 }  // namespace kv

@@ -41,8 +41,8 @@ void FreeBridgeMgrIfEmpty() {
   }
 }
 
-enum class ManagerUse { Existing, Creates };
-enum class BridgeUse { Find, Create };
+enum ManagerUse : uint8_t { ManagerExisting, ManagerCreates };
+enum BridgeUse : uint8_t { BridgeFind, BridgeCreate };
 
 struct ThreadBridge {
   bool kernelLoaded = false;  // a manager exists and has loaded the kernel
@@ -53,10 +53,10 @@ ThreadBridge LookUpBridge(ManagerUse manager, BridgeUse use) {
   ThreadBridge result;
   if (!ExportLock) return result;
   ScopedLock guard(*ExportLock);
-  if (manager == ManagerUse::Creates) EnsureBridgeMgr();
+  if (manager == ManagerCreates) EnsureBridgeMgr();
   if (!BridgeManager) return result;
   result.bridge =
-      use == BridgeUse::Create ? BridgeManager->GetBridge() : BridgeManager->ExistingBridge();
+      use == BridgeCreate ? BridgeManager->GetBridge() : BridgeManager->ExistingBridge();
   result.kernelLoaded = BridgeManager->KernelLoaded();
   return result;
 }
@@ -117,31 +117,33 @@ int BridgeCount() {
 
 }  // namespace kv
 
-using kv::BridgeUse;
+using kv::BridgeCreate;
+using kv::BridgeFind;
 using kv::Guarded;
 using kv::LookUpBridge;
-using kv::ManagerUse;
+using kv::ManagerCreates;
+using kv::ManagerExisting;
 
 extern "C" {
 
 kv::Bool8 KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, char** text) {
   if (!block) return 0;
   return Guarded<kv::Bool8>(0, [&] {
-    kv::TDriverBridge* bridge = LookUpBridge(ManagerUse::Creates, BridgeUse::Create).bridge;
+    kv::TDriverBridge* bridge = LookUpBridge(ManagerCreates, BridgeCreate).bridge;
     return kv::ToBool8(bridge && bridge->IniDriver(arg1, arg2, block, text));
   });
 }
 
 kv::Bool8 KV_CALL IniDriverEx(int32_t arg) {
   return Guarded<kv::Bool8>(0, [&] {
-    kv::TDriverBridge* bridge = LookUpBridge(ManagerUse::Existing, BridgeUse::Find).bridge;
+    kv::TDriverBridge* bridge = LookUpBridge(ManagerExisting, BridgeFind).bridge;
     return kv::ToBool8(bridge && bridge->IniDriverEx(arg));
   });
 }
 
 uint16_t KV_CALL DetectScanTime() {
   return Guarded<uint16_t>(kv::kNoBridgeScanTime, [] {
-    const kv::ThreadBridge found = LookUpBridge(ManagerUse::Existing, BridgeUse::Find);
+    const kv::ThreadBridge found = LookUpBridge(ManagerExisting, BridgeFind);
     if (!found.kernelLoaded) return kv::kNoBridgeScanTime;
     return found.bridge ? found.bridge->DetectScanTime() : uint16_t{0};
   });
@@ -149,14 +151,14 @@ uint16_t KV_CALL DetectScanTime() {
 
 kv::Bool8 KV_CALL OnDataRead(int32_t arg1, int32_t arg2, char** text) {
   return Guarded<kv::Bool8>(0, [&] {
-    kv::TDriverBridge* bridge = LookUpBridge(ManagerUse::Existing, BridgeUse::Find).bridge;
+    kv::TDriverBridge* bridge = LookUpBridge(ManagerExisting, BridgeFind).bridge;
     return kv::ToBool8(bridge && bridge->OnDataRead(arg1, arg2, text));
   });
 }
 
 kv::Bool8 KV_CALL OnDataWrite(int32_t arg1, int32_t arg2, char** text) {
   return Guarded<kv::Bool8>(0, [&] {
-    kv::TDriverBridge* bridge = LookUpBridge(ManagerUse::Existing, BridgeUse::Find).bridge;
+    kv::TDriverBridge* bridge = LookUpBridge(ManagerExisting, BridgeFind).bridge;
     return kv::ToBool8(bridge && bridge->OnDataWrite(arg1, arg2, text));
   });
 }
@@ -167,7 +169,7 @@ kv::Bool8 KV_CALL FreeDriver() {
 
 kv::Bool8 KV_CALL GetDeviceStatus(char** text) {
   return Guarded<kv::Bool8>(0, [&] {
-    kv::TDriverBridge* bridge = LookUpBridge(ManagerUse::Creates, BridgeUse::Find).bridge;
+    kv::TDriverBridge* bridge = LookUpBridge(ManagerCreates, BridgeFind).bridge;
     return kv::ToBool8(bridge && bridge->GetDeviceStatus(text));
   });
 }
@@ -178,7 +180,7 @@ void KV_CALL ReleaseDriver() {
 
 void KV_CALL WriteLog(uint8_t kind, char** text) {
   Guarded([&] {
-    kv::TDriverBridge* bridge = LookUpBridge(ManagerUse::Creates, BridgeUse::Find).bridge;
+    kv::TDriverBridge* bridge = LookUpBridge(ManagerCreates, BridgeFind).bridge;
     if (bridge) bridge->WriteLog(kind, text);
   });
 }

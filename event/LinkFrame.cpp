@@ -27,7 +27,7 @@ std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count
 
 std::optional<uint32_t> HexNumber(std::string_view digits) {
   constexpr IntegerRules kHexDigits{
-      .Sign = false, .DollarHex = false, .Hex = true, .MaxDigits = 8, .Min = 0, .Max = UINT32_MAX};
+      .sign = false, .dollarHex = false, .hex = true, .maxDigits = 8, .min = 0, .max = UINT32_MAX};
   const std::optional<int64_t> value = ReadInteger(digits, kHexDigits);
   if (!value) return std::nullopt;
   return static_cast<uint32_t>(*value);

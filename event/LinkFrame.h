@@ -28,11 +28,13 @@ inline constexpr int32_t kHighestStation = 255;
 inline constexpr int32_t kReplyStationOffset = 1;
 inline constexpr int32_t kReplyDataOffset = kReplyStationOffset + kStationDigits;
 inline constexpr int32_t kSumDigits = 2;
-// The unchecked character, the sum check and CR.
-inline constexpr int32_t kReplyTrailerBytes = 1 + kSumDigits + 1;
+// The character between the data and the sum check, which the reply check passes over.
+inline constexpr int32_t kUncheckedBytes = 1;
+inline constexpr int32_t kCrBytes = 1;
+inline constexpr int32_t kReplyTrailerBytes = kUncheckedBytes + kSumDigits + kCrBytes;
 inline constexpr int32_t kReplyFrameBytes = kReplyDataOffset + kReplyTrailerBytes;
 // The sum check ends just before CR, the last byte.
-inline constexpr int32_t kReplySumFromEnd = kSumDigits + 1;
+inline constexpr int32_t kReplySumFromEnd = kSumDigits + kCrBytes;
 // The data of an alarm reply: two codes of two digits each.
 inline constexpr int32_t kAlarmCodeDigits = 2;
 
@@ -40,11 +42,11 @@ inline constexpr int32_t kAlarmCodeDigits = 2;
 inline constexpr int32_t kAckStationOffset = 1;
 
 // What a tag of each item takes from a read reply.
-enum class ReplyField {
-  Number,     // all the data digits
-  AlarmCode,  // one code: the first for sub-address 0, the second for 1
-  StatusBit,  // bit `sub-address` of the status byte
-  Nothing,
+enum ReplyField : uint8_t {
+  FieldNumber,     // all the data digits
+  FieldAlarmCode,  // one code: the first for sub-address 0, the second for 1
+  FieldStatusBit,  // bit `sub-address` of the status byte
+  FieldNothing,
 };
 
 // One row per item: the data digits of its read reply and the field its tags take. FRE_SET and
@@ -54,19 +56,19 @@ struct ItemReply {
   int32_t digits;
   ReplyField field;
 };
-inline constexpr ItemReply ItemReplies[kItemCount] = {
-    {ItemMode, 4, ReplyField::Number},      {ItemFreOutput, 4, ReplyField::Number},
-    {ItemCurOutput, 4, ReplyField::Number}, {ItemVolOutput, 4, ReplyField::Number},
-    {ItemFreSet, 4, ReplyField::Number},    {ItemAlm, 4, ReplyField::AlarmCode},
-    {ItemPower, 4, ReplyField::Nothing},    {ItemSts, 2, ReplyField::StatusBit},
+inline constexpr ItemReply kItemReplies[kItemCount] = {
+    {ItemMode, 4, FieldNumber},      {ItemFreOutput, 4, FieldNumber},
+    {ItemCurOutput, 4, FieldNumber}, {ItemVolOutput, 4, FieldNumber},
+    {ItemFreSet, 4, FieldNumber},    {ItemAlm, 4, FieldAlarmCode},
+    {ItemPower, 4, FieldNothing},    {ItemSts, 2, FieldStatusBit},
 };
 
 constexpr bool ItemRepliesInItemOrder() {
   for (int32_t i = 0; i < kItemCount; ++i)
-    if (ItemReplies[i].item != i) return false;
+    if (kItemReplies[i].item != i) return false;
   return true;
 }
-static_assert(ItemRepliesInItemOrder(), "ItemReplies is indexed by item number");
+static_assert(ItemRepliesInItemOrder(), "kItemReplies is indexed by item number");
 
 // The station number of the tag as two hexadecimal digits; throws kv::Error when it lies
 // outside 0..255, which the two digits cannot carry.

@@ -40,21 +40,21 @@ void StoreStatusBit(ITag* tag, std::string_view digits) {
 void DecodeTag(ITag* tag, std::string_view bytes) {
   const int32_t item = tag->GetItemIndex();
   if (!IsItemNumber(item)) return;
-  const ItemReply& reply = ItemReplies[item];
+  const ItemReply& reply = kItemReplies[item];
   switch (reply.field) {
-    case ReplyField::Number:
+    case FieldNumber:
       StoreNumber(tag, TakeBytes(bytes, kReplyDataOffset, reply.digits));
       break;
-    case ReplyField::AlarmCode: {
+    case FieldAlarmCode: {
       const int64_t code = tag->GetSubAddress(0);
       StoreNumber(tag,
                   TakeBytes(bytes, kReplyDataOffset + kAlarmCodeDigits * code, kAlarmCodeDigits));
       break;
     }
-    case ReplyField::StatusBit:
+    case FieldStatusBit:
       StoreStatusBit(tag, TakeBytes(bytes, kReplyDataOffset, reply.digits));
       break;
-    case ReplyField::Nothing:
+    case FieldNothing:
       break;
   }
 }

@@ -37,6 +37,14 @@ int32_t WriteValueOf(ITag* tag, int32_t digits) {
   return value;
 }
 
+// Station, instruction code and waiting time: what every request body begins with.
+std::string RequestHead(ITag* tag, std::string_view code) {
+  std::string body = StationDigitsOf(tag);
+  body += InstructionCode(code);
+  body += kWaitingTimeDigit;
+  return body;
+}
+
 // The request count is set first, so that request 0 is also the command's last request.
 void SetOnlyRequest(ICommand* command, std::string_view body) {
   std::string frame;
@@ -72,19 +80,13 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
 // Builds the frame only; a new read is merged by PrepareCommand, a rebuilt one never is.
 void TMyEvent::BuildReadRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  const int32_t item = ItemOf(tag);
-  std::string body = StationDigitsOf(tag);
-  body += InstructionCode(ReadCodes[item]);
-  body += kWaitingTimeDigit;
-  SetOnlyRequest(command, body);
+  SetOnlyRequest(command, RequestHead(tag, ReadCodes[ItemOf(tag)]));
 }
 
 void TMyEvent::BuildWriteRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
   const int32_t item = ItemOf(tag);
-  std::string body = StationDigitsOf(tag);
-  body += InstructionCode(WriteCodes[item]);
-  body += kWaitingTimeDigit;
+  std::string body = RequestHead(tag, WriteCodes[item]);
   body += ValueToHex(WriteValueOf(tag, WriteDigits[item]), WriteDigits[item]);
   SetOnlyRequest(command, body);
 }

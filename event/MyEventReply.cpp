@@ -31,7 +31,7 @@ bool IsOwnAcknowledgement(std::string_view bytes, ICommand* command) {
 bool IsOwnReadReply(std::string_view bytes, ICommand* command) {
   const ComPtr<ITag> tag = TagOf(command, 0);
   const int32_t item = tag->GetItemIndex();
-  const int32_t digits = ItemReplies[IsItemNumber(item) ? item : ItemMode].digits;
+  const int32_t digits = kItemReplies[IsItemNumber(item) ? item : ItemMode].digits;
   if (bytes.size() != static_cast<size_t>(kReplyFrameBytes) + static_cast<size_t>(digits))
     return false;
   return SameDigits(TakeBytes(bytes, kReplyStationOffset, kStationDigits),

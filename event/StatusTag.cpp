@@ -12,7 +12,7 @@
 namespace kv {
 namespace {
 
-enum class Mark { ItemName, Access, StatusTag };
+enum Mark : uint8_t { MarkItemName, MarkAccess, MarkStatusTag };
 
 struct TStatusTagDef {
   std::string_view Name;
@@ -26,10 +26,10 @@ struct TStatusTagDef {
 // ENDEVICELINK comes before DEVICELINK, which it contains. The rows order their marks
 // differently on purpose: each keeps the order of calls a host has always seen for that name.
 constexpr TStatusTagDef kStatusTags[] = {
-    {"COMMLINK", false, AccessRead, {Mark::ItemName, Mark::StatusTag, Mark::Access}},
-    {"ENCOMMLINK", false, AccessReadWrite, {Mark::ItemName, Mark::Access, Mark::StatusTag}},
-    {"ENDEVICELINK", true, AccessReadWrite, {Mark::StatusTag, Mark::Access, Mark::ItemName}},
-    {"DEVICELINK", true, AccessRead, {Mark::StatusTag, Mark::Access, Mark::ItemName}},
+    {"COMMLINK", false, AccessRead, {MarkItemName, MarkStatusTag, MarkAccess}},
+    {"ENCOMMLINK", false, AccessReadWrite, {MarkItemName, MarkAccess, MarkStatusTag}},
+    {"ENDEVICELINK", true, AccessReadWrite, {MarkStatusTag, MarkAccess, MarkItemName}},
+    {"DEVICELINK", true, AccessRead, {MarkStatusTag, MarkAccess, MarkItemName}},
 };
 
 const TStatusTagDef* FindStatusTag(const std::string& upper) {
@@ -43,13 +43,13 @@ const TStatusTagDef* FindStatusTag(const std::string& upper) {
 void MarkTag(ITag* tag, const TStatusTagDef& def) {
   for (Mark mark : def.Order) {
     switch (mark) {
-      case Mark::ItemName:
+      case MarkItemName:
         SetItemNameOf(tag, std::string(def.Name));
         break;
-      case Mark::Access:
+      case MarkAccess:
         tag->SetAccess(def.Access);
         break;
-      case Mark::StatusTag:
+      case MarkStatusTag:
         tag->SetStatusTag(kTrue16);
         break;
     }

@@ -18,34 +18,38 @@ int32_t RoundedInt32Of(const Variant& value) {
   return RoundHalfEvenToInt32(VariantToDouble(value));
 }
 
-Variant IntegerVariant(int32_t value) {
+namespace {
+
+// An empty variant of `type`, for the caller to fill in its value.
+Variant VariantOfType(VarType type) {
   Variant result;
   VariantInitialize(&result);
-  result.vt = VT_I4;
+  result.vt = type;
+  return result;
+}
+
+}  // namespace
+
+Variant IntegerVariant(int32_t value) {
+  Variant result = VariantOfType(VT_I4);
   result.lVal = value;
   return result;
 }
 
 Variant RealVariant(double value) {
-  Variant result;
-  VariantInitialize(&result);
-  result.vt = VT_R8;
+  Variant result = VariantOfType(VT_R8);
   result.dblVal = value;
   return result;
 }
 
 Variant TextVariant(const WideText& text) {
-  Variant result;
-  VariantInitialize(&result);
-  result.vt = VT_BSTR;
+  Variant result = VariantOfType(VT_BSTR);
   result.bstrVal = BstrAlloc(text.data(), static_cast<uint32_t>(text.size()));
   return result;
 }
 
 Variant BooleanVariant(bool value) {
-  Variant result;
-  VariantInitialize(&result);
-  result.vt = VT_BOOL;
+  Variant result = VariantOfType(VT_BOOL);
   result.boolVal = value ? kTrue16 : kFalse16;
   return result;
 }

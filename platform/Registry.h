@@ -1,15 +1,16 @@
 // Read access to values of the system registry under HKEY_LOCAL_MACHINE.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kv {
 
-enum class RegistryKind { Missing, String, Other };
+enum RegistryKind : uint8_t { RegistryMissing, RegistryString, RegistryOther };
 
 struct RegistryValue {
-  RegistryKind Kind = RegistryKind::Missing;
-  std::string Text;  // string values only: 8-bit, system code page
+  RegistryKind kind = RegistryMissing;
+  std::string text;  // string values only: 8-bit, system code page
 };
 
 // The value `name` of the key `key` below HKEY_LOCAL_MACHINE (for example "Software\\KAVRI").

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every build and runs every test suite: the native build
-# first, the release build, the whole native suite under AddressSanitizer and UBSan and again
-# under ThreadSanitizer (the stress test of many host threads and the kernel's tests among it),
-# then the Windows DLL cross-built with MinGW and tested under Wine, and clang-tidy over the
-# driver and the host-side libraries of both builds. KV_JOBS sets the parallel jobs (all cores).
+# first, the release builds with GCC and clang, the whole native suite under AddressSanitizer
+# and UBSan and again under ThreadSanitizer (the stress test of many host threads and the
+# kernel's tests among it), then the Windows DLL cross-built with MinGW and tested under Wine,
+# and clang-tidy over the driver and the host-side libraries of both builds. KV_JOBS sets the
+# parallel jobs (all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -15,9 +16,11 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs" --timeout 600
 
-echo "== release build (-O3): warnings stay errors with the optimiser's view"
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs"
+echo "== release builds (-O3) with GCC and clang: warnings stay errors with the optimiser's view"
+for preset in release release-clang; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+done
 
 echo "== AddressSanitizer and UBSan: the whole native suite"
 cmake --preset asan >/dev/null

@@ -16,14 +16,14 @@ constexpr int32_t kNoCounting = -1;
 
 }  // namespace
 
-TDocument::TDocument() : PDB{} {
-  WizardLib = LoadLibraryByName(kWizardLibrary);
-  if (WizardLib)
-    GetWizardProc = reinterpret_cast<GetWizardFunc>(LibraryEntry(WizardLib, kGetWizardEntry));
+TDocument::TDocument() : pdb_{} {
+  wizardLib_ = LoadLibraryByName(kWizardLibrary);
+  if (wizardLib_)
+    getWizardProc_ = reinterpret_cast<GetWizardFunc>(LibraryEntry(wizardLib_, kGetWizardEntry));
 }
 
 TDocument::~TDocument() {
-  UnloadLibrary(WizardLib);
+  UnloadLibrary(wizardLib_);
 }
 
 HResult KV_CALL TDocument::QueryInterface(const Guid& iid, void** object) {

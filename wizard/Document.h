@@ -55,9 +55,9 @@ class TDocument final : public IDocument {
   int32_t DoGetParamCount() const;
   int32_t DoGetParam(int32_t index, Bstr* key, Bstr* description, Bstr* value) const;
 
-  void* WizardLib = nullptr;
-  GetWizardFunc GetWizardProc = nullptr;
-  TPDB PDB;
+  void* wizardLib_ = nullptr;
+  GetWizardFunc getWizardProc_ = nullptr;
+  TPDB pdb_;
 };
 
 }  // namespace kv

@@ -90,30 +90,30 @@ void ReadCommSettings(IWizard& wizard, TPDB& pdb) {
 }  // namespace
 
 void TDocument::LoadBlock(const TPDB& block) {
-  std::memcpy(&PDB, &block, sizeof PDB);
-  for (int k = 0; k < kExtraParamCount; ++k) CopyExtraParamDef(PDB.ExtraParams[k], k);
+  std::memcpy(&pdb_, &block, sizeof pdb_);
+  for (int k = 0; k < kExtraParamCount; ++k) CopyExtraParamDef(pdb_.ExtraParams[k], k);
 }
 
 int32_t TDocument::Edit(int32_t arg, TPDB& block) {
   LoadBlock(block);
   IDocument* const document = this;
-  if (!WizardLib || !GetWizardProc) return kEditDeclined;
+  if (!wizardLib_ || !getWizardProc_) return kEditDeclined;
   // Released before the document goes, and with it the wizard library.
   ComPtr<IWizard> wizard;
-  GetWizardProc(wizard.Out());
+  getWizardProc_(wizard.Out());
   if (!wizard) return kEditDeclined;
 
   const OwnedBstr library(AnsiToWide(std::string(kSettingsPageLibrary)));
-  const OwnedBstr settings(SettingsUnits(PDB));
+  const OwnedBstr settings(SettingsUnits(pdb_));
   // Initialize's answer is not used: Execute alone says whether the edit goes on.
   wizard->Initialize(arg, document, library.Get(), settings.Get());
   if (wizard->Execute() == 0) return kEditDeclined;
 
-  ReadDevices(*wizard.Get(), PDB);
-  ReadParams(*wizard.Get(), PDB);
-  ReadOptions(*wizard.Get(), PDB);
-  ReadCommSettings(*wizard.Get(), PDB);
-  std::memcpy(&block, &PDB, sizeof PDB);
+  ReadDevices(*wizard.Get(), pdb_);
+  ReadParams(*wizard.Get(), pdb_);
+  ReadOptions(*wizard.Get(), pdb_);
+  ReadCommSettings(*wizard.Get(), pdb_);
+  std::memcpy(&block, &pdb_, sizeof pdb_);
   return kEditConfirmed;
 }
 

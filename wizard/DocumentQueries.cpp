@@ -63,7 +63,7 @@ int32_t TDocument::DoCheckAddress(Bstr type, Bstr address, Bool16* ok, Bstr* mes
 
 int32_t TDocument::DoGetDeviceCount() const {
   int32_t used = 0;
-  for (const TDeviceEntry& entry : PDB.Devices) used += entry.TypeIndex != 0;
+  for (const TDeviceEntry& entry : pdb_.Devices) used += entry.TypeIndex != 0;
   return used;
 }
 
@@ -73,7 +73,7 @@ int32_t TDocument::DoGetDevice(int32_t index, int32_t* entry, Bstr* type, Bstr* 
   if (index >= kDeviceCount) return 0;
   int32_t used = 0;
   for (int32_t i = 0; i < kDeviceCount; ++i) {
-    const TDeviceEntry& device = PDB.Devices[i];
+    const TDeviceEntry& device = pdb_.Devices[i];
     if (device.TypeIndex == 0 || ++used != index + 1) continue;
     if (entry) *entry = i;
     StoreOutAnsi(type, ReadCounted(device.TypeName));
@@ -91,9 +91,9 @@ int32_t TDocument::DoGetTypeName(int32_t index, Bstr* name) const {
 }
 
 int32_t TDocument::DoGetOptions(Bool16* option1, Bool16* option2, Bool16* option3) const {
-  SetFlag(option1, PDB.Option1 != 0);
-  SetFlag(option2, PDB.Option2 != 0);
-  SetFlag(option3, PDB.Option3 != 0);
+  SetFlag(option1, pdb_.Option1 != 0);
+  SetFlag(option2, pdb_.Option2 != 0);
+  SetFlag(option3, pdb_.Option3 != 0);
   return 0;
 }
 
@@ -118,7 +118,7 @@ int32_t TDocument::DoGetDescription(Bstr* text) const {
 
 int32_t TDocument::DoGetParamCount() const {
   int32_t count = kFixedParamCount;
-  for (const TParamEntry& param : PDB.ExtraParams) count += !IsBlankKey(param.Key);
+  for (const TParamEntry& param : pdb_.ExtraParams) count += !IsBlankKey(param.Key);
   return count;
 }
 
@@ -127,13 +127,13 @@ int32_t TDocument::DoGetParam(int32_t index, Bstr* key, Bstr* description, Bstr*
   ClearOut(description);
   ClearOut(value);
   if (index >= 0 && index < kFixedParamCount) {
-    StoreOutAnsi(key, std::string(FixedParams[index].Key));
-    StoreOutAnsi(description, std::string(FixedParams[index].Description));
-    StoreOutAnsi(value, std::to_string(FixedParamValue(PDB, index)));
+    StoreOutAnsi(key, std::string(kFixedParams[index].Key));
+    StoreOutAnsi(description, std::string(kFixedParams[index].Description));
+    StoreOutAnsi(value, std::to_string(FixedParamValue(pdb_, index)));
     return -1;
   }
   if (index >= kFirstExtraParam && index < kFirstExtraParam + kExtraParamCount) {
-    const TParamEntry& param = PDB.ExtraParams[index - kFirstExtraParam];
+    const TParamEntry& param = pdb_.ExtraParams[index - kFirstExtraParam];
     StoreOutAnsi(key, ReadCounted(param.Key));
     StoreOutAnsi(description, ReadCounted(param.Description));
     StoreOutAnsi(value, ReadCounted(param.Value));

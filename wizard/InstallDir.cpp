@@ -32,8 +32,8 @@ std::string DirectoryPart(const std::string& path) {
 
 std::string ReadInstallDir() {
   const RegistryValue value = ReadMachineValue(kHostKey, kPathValue);
-  if (value.Kind == RegistryKind::Other) throw Error("the install path is no string");
-  const std::string dir = TrimControls(DirectoryPart(value.Text));
+  if (value.kind == RegistryOther) throw Error("the install path is no string");
+  const std::string dir = TrimControls(DirectoryPart(value.text));
   if (FileExists(dir + std::string(kHostIniFile))) return dir;
   return std::string(kParentDir);
 }

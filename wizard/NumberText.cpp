@@ -5,7 +5,7 @@
 namespace kv {
 
 std::optional<int32_t> ParseInteger(std::string_view text, bool hex) {
-  const IntegerRules rules{.LeadingSpaces = true, .DollarHex = false, .Hex = hex};
+  const IntegerRules rules{.leadingSpaces = true, .dollarHex = false, .hex = hex};
   const std::optional<int64_t> value = ReadInteger(text, rules);
   if (!value) return std::nullopt;
   return static_cast<int32_t>(*value);

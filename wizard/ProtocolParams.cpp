@@ -4,7 +4,7 @@
 
 namespace kv {
 
-const TFixedParam FixedParams[kFixedParamCount] = {
+const TFixedParam kFixedParams[kFixedParamCount] = {
     {"timeout", "\xB3\xAC\xCA\xB1\xCA\xB1\xBC\xE4"},                   // 超时时间
     {"interval", "\xCD\xA8\xD1\xB6\xBC\xE4\xB8\xF4\xCA\xB1\xBC\xE4"},  // 通讯间隔时间
     {"readretry", "\xB6\xC1\xCA\xA7\xB0\xDC\xD6\xD8\xCA\xD4\xB4\xCE\xCA\xFD"},  // 读失败重试次数
@@ -13,7 +13,7 @@ const TFixedParam FixedParams[kFixedParamCount] = {
 
 int FixedParamIndex(const WideText& key) {
   for (int i = 0; i < kFixedParamCount; ++i) {
-    const std::string_view name = FixedParams[i].Key;
+    const std::string_view name = kFixedParams[i].Key;
     if (key.size() == name.size() && std::equal(name.begin(), name.end(), key.begin(),
                                                 [](char a, OleChar b) { return OleChar(a) == b; }))
       return i;

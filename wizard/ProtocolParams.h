@@ -17,7 +17,7 @@ struct TFixedParam {
   std::string_view Key;
   std::string_view Description;  // code page 936
 };
-extern const TFixedParam FixedParams[kFixedParamCount];
+extern const TFixedParam kFixedParams[kFixedParamCount];
 
 // Position 0..3 of the parameter whose key equals `key` exactly; -1 for any other key.
 int FixedParamIndex(const WideText& key);

@@ -14,9 +14,9 @@ namespace kv {
 namespace {
 
 struct VersionTextRow {
-  int Slot;
-  const char* Name;
-  std::string_view Fallback;  // code page 936
+  int slot;
+  const char* name;
+  std::string_view fallback;  // code page 936
 };
 
 // Slots 13, 14 and 16 are not filled.
@@ -100,10 +100,10 @@ bool ReadFileInfo(const std::string& fileName, TfileInfo& info) {
   for (const VersionTextRow& row : kVersionTexts) {
     const void* value = nullptr;
     uint32_t length = 0;
-    if (VersionInfoQuery(resource.data(), prefix + row.Name, &value, &length))
-      info.Text[row.Slot] = TextAt(value, length);
+    if (VersionInfoQuery(resource.data(), prefix + row.name, &value, &length))
+      info.Text[row.slot] = TextAt(value, length);
     else
-      info.Text[row.Slot] = std::string(row.Fallback);
+      info.Text[row.slot] = std::string(row.fallback);
   }
   return true;
 }

@@ -1,9 +1,10 @@
-// The stand-in kernel library's entries: the kernel's own GetKernel and the tests' control.
+// The kernel library's entries: GetKernel for the driver, and the control block for tests
+// that script the kernel.
 #include <new>
 
 #include "host/Kernel.h"
 #include "hostlibs/kernel/Control.h"
-#include "hostlibs/kernel/StandinKernel.h"
+#include "hostlibs/kernel/Kernel.h"
 
 extern "C" {
 
@@ -12,12 +13,16 @@ KV_EXPORT uint8_t KV_CALL GetKernel(kv::IKernel** kernel) {
   ++Control().record.getKernelCalls;
   RecordCall({kCallGetKernel, 0, 0, 0, 0, kernel, -1});
   if (!kernel) return 1;
-  *kernel = Script().givesKernel ? new (std::nothrow) StandinKernel : nullptr;
+  if (!Scripted()) {
+    *kernel = new (std::nothrow) kv::kernel::Kernel;
+    return *kernel ? 0 : 1;
+  }
+  *kernel = Script().givesKernel ? new (std::nothrow) kv::kernel::Kernel : nullptr;
   return Script().getKernelStatus;
 }
 
 KV_EXPORT kv::standin::KernelControl* KV_CALL StandinKernelControl() {
-  return &kv::standin::Control();
+  return kv::standin::TakeControl();
 }
 
 }  // extern "C"

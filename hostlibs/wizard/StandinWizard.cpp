@@ -55,7 +55,7 @@ class StandinWizard final : public IWizard {
     FromBstr(library, script.record.library);
     FromBstr(settings, script.record.settings);
     document_ = document;
-    RunDocumentCalls(document, script.initializeCalls, script.initializeCallCount, DuringInitialize,
+    RunDocumentCalls(document, script.initializeCalls, script.initializeCallCount, PhaseInitialize,
                      script.record);
     return 0;
   }
@@ -69,7 +69,7 @@ class StandinWizard final : public IWizard {
 
   Bool16 KV_CALL Execute() override {
     Note(WizExecute);
-    RunDocumentCalls(document_, script.executeCalls, script.executeCallCount, DuringExecute,
+    RunDocumentCalls(document_, script.executeCalls, script.executeCallCount, PhaseExecute,
                      script.record);
     return script.confirm;
   }

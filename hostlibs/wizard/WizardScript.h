@@ -67,7 +67,7 @@ struct DocumentCall {
   ShortText second;  // CheckAddress: address
 };
 
-enum Phase : int32_t { DuringInitialize = 1, DuringExecute = 2 };
+enum Phase : int32_t { PhaseInitialize = 1, PhaseExecute = 2 };
 
 // What the document answered. Out texts in `texts` in argument order; `flags` the 16-bit
 // booleans; `entry` the entry number (GetDevice; -2 when not written); `pointer` for

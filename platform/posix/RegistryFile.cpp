@@ -21,13 +21,13 @@ constexpr std::string_view kHeader4 = "REGEDIT4";
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 
 struct FileText {
-  std::string Text;
-  bool Unicode = false;
+  std::string text;
+  bool unicode = false;
 };
 
 struct ValueLine {
-  std::string Name;
-  std::string_view Value;
+  std::string name;
+  std::string_view value;
 };
 
 std::string WideBytesToAnsi(std::string_view bytes) {
@@ -93,20 +93,20 @@ std::optional<ValueLine> SplitValueLine(std::string_view line) {
   } else if (line.front() == '"') {
     auto name = Quoted(line, pos);
     if (!name) return std::nullopt;
-    result.Name = std::move(*name);
+    result.name = std::move(*name);
   } else {
     return std::nullopt;
   }
   const std::string_view rest = Trim(line.substr(pos));
   if (rest.empty() || rest.front() != '=') return std::nullopt;
-  result.Value = Trim(rest.substr(1));
+  result.value = Trim(rest.substr(1));
   return result;
 }
 
 bool ContinuesOnNextLine(std::string_view line) {
   if (line.empty() || line.back() != '\\') return false;
   const auto split = SplitValueLine(line);
-  return split && StartsWithNoCase(split->Value, "HEX");
+  return split && StartsWithNoCase(split->value, "HEX");
 }
 
 // Lines without their blanks; a hex list ending in "\" goes on on the next line.
@@ -137,7 +137,7 @@ std::optional<std::string> HexBytes(std::string_view list) {
     const size_t comma = list.find(',');
     const std::string_view item = Trim(list.substr(0, comma));
     constexpr IntegerRules kByte{
-        .Sign = false, .DollarHex = false, .Hex = true, .MaxDigits = 2, .Min = 0, .Max = 255};
+        .sign = false, .dollarHex = false, .hex = true, .maxDigits = 2, .min = 0, .max = 255};
     const std::optional<int64_t> value = ReadInteger(item, kByte);
     if (!value) return std::nullopt;
     bytes += static_cast<char>(*value);
@@ -155,10 +155,10 @@ std::optional<RegistryValue> TypedHexValue(std::string_view value, bool unicode)
   const std::string_view type = Trim(value.substr(4, close - 4));
   auto bytes = HexBytes(value.substr(close + 2));
   if (!bytes) return std::nullopt;
-  if (type != "1" && type != "2") return RegistryValue{RegistryKind::Other, {}};
+  if (type != "1" && type != "2") return RegistryValue{RegistryOther, {}};
   std::string text = unicode ? WideBytesToAnsi(*bytes) : *bytes;
   text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-  return RegistryValue{RegistryKind::String, std::move(text)};
+  return RegistryValue{RegistryString, std::move(text)};
 }
 
 std::optional<RegistryValue> ParseValue(std::string_view value, bool unicode) {
@@ -167,10 +167,10 @@ std::optional<RegistryValue> ParseValue(std::string_view value, bool unicode) {
     size_t pos = 0;
     auto text = Quoted(value, pos);
     if (!text || !Trim(value.substr(pos)).empty()) return std::nullopt;
-    return RegistryValue{RegistryKind::String, std::move(*text)};
+    return RegistryValue{RegistryString, std::move(*text)};
   }
   if (StartsWithNoCase(value, "DWORD:") || StartsWithNoCase(value, "HEX:"))
-    return RegistryValue{RegistryKind::Other, {}};
+    return RegistryValue{RegistryOther, {}};
   if (StartsWithNoCase(value, "HEX(")) return TypedHexValue(value, unicode);
   return std::nullopt;
 }
@@ -189,7 +189,7 @@ std::optional<std::string> KeyOf(std::string_view line) {
 RegistryValue FindRegistryValue(const std::string& fileBytes, const std::string& fullKey,
                                 const std::string& name) {
   const FileText file = Decode(fileBytes);
-  const std::vector<std::string> lines = LogicalLines(file.Text);
+  const std::vector<std::string> lines = LogicalLines(file.text);
   size_t i = 0;
   while (i < lines.size() && lines[i].empty()) ++i;
   if (i == lines.size() || (lines[i] != kHeader4 && lines[i] != kHeader5)) return {};
@@ -208,8 +208,8 @@ RegistryValue FindRegistryValue(const std::string& fileBytes, const std::string&
     }
     if (!inKey) continue;
     const auto split = SplitValueLine(line);
-    if (!split || FoldCase(split->Name) != wantedName) continue;
-    if (auto value = ParseValue(split->Value, file.Unicode)) found = std::move(*value);
+    if (!split || FoldCase(split->name) != wantedName) continue;
+    if (auto value = ParseValue(split->value, file.unicode)) found = std::move(*value);
   }
   return found;
 }

@@ -22,22 +22,22 @@ void AppendNode(std::vector<unsigned char>& image, const VersionNode& node) {
   Align(image);
   const size_t start = image.size();
   image.resize(start + 4, 0);
-  PutWord(image, start + 2, node.Value.size());
-  image.insert(image.end(), node.Key.begin(), node.Key.end());
+  PutWord(image, start + 2, node.value.size());
+  image.insert(image.end(), node.key.begin(), node.key.end());
   image.push_back(0);
   Align(image);
-  image.insert(image.end(), node.Value.begin(), node.Value.end());
-  for (const VersionNode& child : node.Children) AppendNode(image, child);
+  image.insert(image.end(), node.value.begin(), node.value.end());
+  for (const VersionNode& child : node.children) AppendNode(image, child);
   PutWord(image, start, image.size() - start);
 }
 
 struct NodeView {
-  size_t Start;
-  size_t End;
-  std::string_view Key;
-  size_t ValueStart;
-  size_t ValueLength;
-  size_t ChildrenStart;
+  size_t start;
+  size_t end;
+  std::string_view key;
+  size_t valueStart;
+  size_t valueLength;
+  size_t childrenStart;
 };
 
 size_t AlignUp(size_t offset) {
@@ -52,28 +52,28 @@ size_t Word(const unsigned char* image, size_t at) {
 std::optional<NodeView> ReadNode(const unsigned char* image, size_t start, size_t limit) {
   if (start + 4 > limit) return std::nullopt;
   NodeView node{};
-  node.Start = start;
-  node.End = start + Word(image, start);
-  node.ValueLength = Word(image, start + 2);
-  if (node.End > limit || node.End < start + 5) return std::nullopt;
+  node.start = start;
+  node.end = start + Word(image, start);
+  node.valueLength = Word(image, start + 2);
+  if (node.end > limit || node.end < start + 5) return std::nullopt;
   const auto* key = reinterpret_cast<const char*>(image + start + 4);
-  const size_t keyLength = strnlen(key, node.End - start - 4);
-  if (start + 4 + keyLength >= node.End) return std::nullopt;
-  node.Key = std::string_view(key, keyLength);
-  node.ValueStart = AlignUp(start + 4 + keyLength + 1);
-  if (node.ValueStart + node.ValueLength > node.End) return std::nullopt;
-  node.ChildrenStart = node.ValueStart + node.ValueLength;
+  const size_t keyLength = strnlen(key, node.end - start - 4);
+  if (start + 4 + keyLength >= node.end) return std::nullopt;
+  node.key = std::string_view(key, keyLength);
+  node.valueStart = AlignUp(start + 4 + keyLength + 1);
+  if (node.valueStart + node.valueLength > node.end) return std::nullopt;
+  node.childrenStart = node.valueStart + node.valueLength;
   return node;
 }
 
 std::optional<NodeView> FindChild(const unsigned char* image, const NodeView& parent,
                                   std::string_view key) {
-  size_t at = AlignUp(parent.ChildrenStart);
-  while (at < parent.End) {
-    const auto child = ReadNode(image, at, parent.End);
+  size_t at = AlignUp(parent.childrenStart);
+  while (at < parent.end) {
+    const auto child = ReadNode(image, at, parent.end);
     if (!child) return std::nullopt;
-    if (SameAsciiNoCase(child->Key, key)) return child;
-    at = AlignUp(child->End);
+    if (SameAsciiNoCase(child->key, key)) return child;
+    at = AlignUp(child->end);
   }
   return std::nullopt;
 }
@@ -98,8 +98,8 @@ bool FindVersionValue(const unsigned char* image, const std::string& path, const
     if (!key.empty()) node = FindChild(image, *node, key);
   }
   if (!node) return false;
-  *value = image + node->ValueStart;
-  *length = static_cast<uint32_t>(node->ValueLength);
+  *value = image + node->valueStart;
+  *length = static_cast<uint32_t>(node->valueLength);
   return true;
 }
 

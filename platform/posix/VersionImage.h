@@ -10,9 +10,9 @@
 namespace kv {
 
 struct VersionNode {
-  std::string Key;
-  std::string Value;  // texts carry their terminating zero
-  std::vector<VersionNode> Children;
+  std::string key;
+  std::string value;  // texts carry their terminating zero
+  std::vector<VersionNode> children;
 };
 
 std::vector<unsigned char> BuildVersionImage(const VersionNode& root);

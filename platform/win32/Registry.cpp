@@ -36,18 +36,18 @@ RegistryValue ReadMachineValue(const std::string& key, const std::string& name) 
     if (RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
         ERROR_SUCCESS)
       return {};
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return {RegistryKind::Other, {}};
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return {RegistryOther, {}};
     std::string text(size + 1, '\0');
     DWORD got = size;
     const LONG rc = RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type,
                                      reinterpret_cast<BYTE*>(text.data()), &got);
     if (rc == ERROR_MORE_DATA) continue;
     if (rc != ERROR_SUCCESS) return {};
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return {RegistryKind::Other, {}};
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return {RegistryOther, {}};
     text.resize(got < size ? got : size);
     const size_t end = text.find('\0');
     if (end != std::string::npos) text.resize(end);
-    return {RegistryKind::String, text};
+    return {RegistryString, text};
   }
   return {};
 }

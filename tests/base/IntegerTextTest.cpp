@@ -9,12 +9,12 @@ namespace kv {
 namespace {
 
 constexpr IntegerRules kDefault{};
-constexpr IntegerRules kTyped{.LeadingSpaces = true, .DollarHex = false};
-constexpr IntegerRules kTypedHex{.LeadingSpaces = true, .DollarHex = false, .Hex = true};
+constexpr IntegerRules kTyped{.leadingSpaces = true, .dollarHex = false};
+constexpr IntegerRules kTypedHex{.leadingSpaces = true, .dollarHex = false, .hex = true};
 constexpr IntegerRules kHexWord{
-    .Sign = false, .DollarHex = false, .Hex = true, .MaxDigits = 8, .Min = 0, .Max = UINT32_MAX};
+    .sign = false, .dollarHex = false, .hex = true, .maxDigits = 8, .min = 0, .max = UINT32_MAX};
 constexpr IntegerRules kHexByte{
-    .Sign = false, .DollarHex = false, .Hex = true, .MaxDigits = 2, .Min = 0, .Max = 255};
+    .sign = false, .dollarHex = false, .hex = true, .maxDigits = 2, .min = 0, .max = 255};
 
 TEST(ReadInteger, EachRuleSetTakesWhatItAllowsAndNothingElse) {
   struct Case {

@@ -23,7 +23,7 @@ class SimulatorLine : public LinkTest {
     FakeTag tag(address);
     if (write) SetVariant(tag.writeValue, IntegerVariant(*write));
     FakeCommand command(write.has_value());
-    const Exchange exchange = Run(From::TagCheck, tag, command, [this](const std::string& request) {
+    const Exchange exchange = Run(FromTagCheck, tag, command, [this](const std::string& request) {
       return simulator.Transact(request);
     });
     EXPECT_EQ(exchange.checked.result, 0) << address;

@@ -245,12 +245,12 @@ TEST_F(CommandSetup, BlockSizing) {
 TEST_F(CommandSetup, BlockSizingNeverReadsOutsideTheTables) {
   FakeTag tag;
   FakeCommand command;
-  for (int32_t item : {-1, 8}) {
+  for (int32_t item : {kNoItem, kItemCount}) {
     tag.itemIndex = item;
     EXPECT_THROW(sink->GetBlockSize(&tag, &command, nullptr), Error);
     EXPECT_THROW(sink->GetBlockStart(&tag, &command, nullptr), Error);
   }
-  tag.itemIndex = 7;
+  tag.itemIndex = ItemSts;
   sink->blockSize = 0;
   EXPECT_THROW(sink->GetBlockStart(&tag, &command, nullptr), Error);
   sink->blockSize.reset();

@@ -71,7 +71,7 @@ TEST_F(Frames, RequestReplyFlagsAndValues) {
     if (c.write) SetVariant(tag.writeValue, IntegerVariant(*c.write));
     FakeCommand command(c.write.has_value());
 
-    const Exchange exchange = Run(From::CommandSetUp, tag, command, Replying(c.reply));
+    const Exchange exchange = Run(FromCommandSetUp, tag, command, Replying(c.reply));
     ASSERT_EQ(exchange.setup, 0);
     EXPECT_EQ(exchange.request, c.request);
     EXPECT_EQ(command.requestCount, 1);

@@ -14,7 +14,17 @@
 namespace kv::test {
 namespace {
 
-using Requests = LinkTest;
+class Requests : public LinkTest {
+ protected:
+  // The set-up answers failure and leaves the command without a request and unmarked.
+  void ExpectRefusedSetup(FakeTag& tag, FakeCommand& command) {
+    FakeCommandList list;
+    EXPECT_EQ(SetupCommand(tag, command, list), 1);
+    EXPECT_TRUE(command.requests.empty());
+    EXPECT_EQ(command.requestCount, 0);
+    EXPECT_FALSE(command.valid.has_value());
+  }
+};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -150,11 +160,7 @@ TEST_F(Requests, WriteValuesOutsideTheirFieldAreRefused) {
     ReadyTag(tag, c.item, 1);
     SetVariant(tag.writeValue, c.value);
     FakeCommand command(true);
-    FakeCommandList list;
-    EXPECT_EQ(SetupCommand(tag, command, list), 1);
-    EXPECT_TRUE(command.requests.empty());
-    EXPECT_EQ(command.requestCount, 0);
-    EXPECT_FALSE(command.valid.has_value());
+    ExpectRefusedSetup(tag, command);
   }
 }
 
@@ -184,11 +190,7 @@ TEST_F(Requests, CommandsWithoutAnInstructionCodeOrStationAreRefused) {
     ReadyTag(tag, c.item, c.station);
     SetVariant(tag.writeValue, IntegerVariant(1));
     FakeCommand command(c.write);
-    FakeCommandList list;
-    EXPECT_EQ(SetupCommand(tag, command, list), 1);
-    EXPECT_TRUE(command.requests.empty());
-    EXPECT_EQ(command.requestCount, 0);
-    EXPECT_FALSE(command.valid.has_value());
+    ExpectRefusedSetup(tag, command);
   }
 }
 

@@ -54,7 +54,7 @@ TEST_F(TagToValue, CheckedTagGetsItsFrameAndReplyDecodesIntoItsValue) {
     SetVariant(tag.writeValue, IntegerVariant(c.write.value_or(0)));
     FakeCommand command(c.write.has_value());
 
-    const Exchange exchange = Run(From::TagCheck, tag, command, Replying(c.reply));
+    const Exchange exchange = Run(FromTagCheck, tag, command, Replying(c.reply));
     ASSERT_EQ(exchange.checked.result, 0);
     ASSERT_EQ(exchange.checked.valid, kTrue16);
     ASSERT_EQ(exchange.setup, 0);
@@ -78,7 +78,7 @@ TEST_F(TagToValue, ReplyOfAnotherStationIsNotTaken) {
   // Station 31's answer to the same instruction, late on the line, with its own right sum:
   // only the station tells it apart.
   // clang-format off
-  const Exchange exchange = Run(From::TagCheck, tag, command,
+  const Exchange exchange = Run(FromTagCheck, tag, command,
                                 Replying("\x02" "1F" "1770" "\x03" "46" "\r"));
   // clang-format on
   ASSERT_EQ(exchange.checked.result, 0);

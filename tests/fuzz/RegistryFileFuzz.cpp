@@ -12,13 +12,13 @@ namespace {
 constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\KAVRI";
 
 bool Same(const RegistryValue& a, const RegistryValue& b) {
-  return a.Kind == b.Kind && a.Text == b.Text;
+  return a.kind == b.kind && a.text == b.text;
 }
 
 // Only string values carry a text; key and value names compare without regard to case.
 void Look(const std::string& file, const char* name, const char* folded) {
   const RegistryValue value = FindRegistryValue(file, kKey, name);
-  if (value.Kind != RegistryKind::String) KV_FUZZ_CHECK(value.Text.empty());
+  if (value.kind != RegistryString) KV_FUZZ_CHECK(value.text.empty());
   KV_FUZZ_CHECK(
       Same(value, FindRegistryValue(file, "hkey_local_machine\\SOFTWARE\\kavri", folded)));
 }

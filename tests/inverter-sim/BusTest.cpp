@@ -54,7 +54,10 @@ TEST(Bus, AnswersTheDriversFrames) {
       {"wrong sum", "\x05" "01" "6F" "5" "13" "\r", "\x15" "01" "2" "\r"},
       {"too short", "\x05" "01" "6F" "\r", "\x15" "01" "3" "\r"},
       {"unknown instruction", "\x05" "01" "E1" "1" "07AD" "F4" "\r", "\x15" "01" "B" "\r"},
-      {"bad data", "\x05" "01" "EE" "5" "13 8" "DC" "\r", "\x15" "01" "3" "\r"},
+      {"bad data", "\x05" "01" "EE" "5" "13 8" "DC" "\r", "\x15" "01" "7" "\r"},
+      {"no CR", "\x05" "01" "6F" "5" "12", kZeroReply1},
+      {"longer than its instruction allows", "\x05" "01" + std::string(40, '0') + "\r",
+       "\x15" "01" "2" "\r"},
       {"data out of range", "\x05" "01" "FA" "5" "01" "7E" "\r", "\x15" "01" "C" "\r"},
   };
   for (const Case& c : cases) {
@@ -93,11 +96,10 @@ TEST_F(BusTest, SilentForOtherStationsAndBrokenFrames) {
       {"station not on the line", "\x05" "03" "6F" "5" "14" "\r"},
       {"station 32", "\x05" "20" "6F" "5" "13" "\r"},
       {"no ENQ", "01" "6F" "5" "12" "\r"},
-      {"no CR", "\x05" "01" "6F" "5" "12"},
       {"station not hex", "\x05" "0G" "6F" "5" "28" "\r"},
       {"one character", "\x05" "0" "\r"},
       {"empty frame", "\x05" "\r"},
-      {"overlong", "\x05" "01" + std::string(40, '0') + "\r"},
+      {"overlong, for another station", "\x05" "03" + std::string(40, '0') + "\r"},
       {"noise", "\xFF\x00\x7F\x0A\x0D"s},
   };
   for (const Case& c : cases) {
@@ -140,7 +142,6 @@ TEST_F(BusTest, RepliesAfterTheWaitingTime) {
       {"digit 0", "\x05" "01" "6F" "0" "0D" "\r", milliseconds(0)},
       {"digit 5", kReadFrequency1, milliseconds(50)},
       {"digit F", "\x05" "01" "6F" "F" "23" "\r", milliseconds(150)},
-      {"digit f", "\x05" "01" "6F" "f" "43" "\r", milliseconds(150)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,8 +206,8 @@ TEST(PacedBus, BytesTakeTheirTimeOnTheLine) {
   const Micros byte = ByteTime(19200, ParseLineFormat("8N2"));
   Bus bus(clock, byte);
   bus.AddStation(1);
-  bus.Receive(kReadFrequency1);  // 9 bytes, the CR in at 9 byte times
-  const Micros first = byte * 9 + milliseconds(50) + byte;
+  bus.Receive(kReadFrequency1);  // complete at its sum check, in at 8 byte times
+  const Micros first = byte * 8 + milliseconds(50) + byte;
   ASSERT_TRUE(bus.NextDue());
   EXPECT_EQ(*bus.NextDue(), first);
 

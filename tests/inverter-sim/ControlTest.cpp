@@ -87,7 +87,9 @@ TEST_F(ControlTest, RefusesBadCommands) {
       "explode",       "fault 1",          "fault 3 no-reply", "fault 1 sleep",  "clear",
       "clear 9",       "alarm 1 0",        "alarm 1 256",      "alarm x 16",     "reset",
       "set 1 freq",    "set 1 freq 70000", "set 1 mode 3",     "set 1 run back", "set 1 load 301",
-      "set 1 speed 5", "status 1 2",       "status 7",         "set 300 freq 1",
+      "set 1 speed 5", "status 1 2",       "status 7",         "set 300 freq 1", "param",
+      "param 1 124 3", "param 1 125",      "param 9 124",      "param 1 117 2",  "param 1 124 0 x",
+      "param 1 79 x",
   };
   for (const char* command : commands) {
     SCOPED_TRACE(command);
@@ -99,6 +101,34 @@ TEST_F(ControlTest, RefusesBadCommands) {
 }
 
 // clang-format off
+TEST_F(ControlTest, ParamShowsAndSetsTheParameters) {
+  EXPECT_EQ(control_.Execute("param 1 124"), (Lines{"Pr.124 = 1 (CR)", "ok"}));
+  EXPECT_EQ(control_.Execute("param 1 124 0"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("param 1 Pr.124"), (Lines{"Pr.124 = 0 (no CR, no LF)", "ok"}));
+  EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21");
+  EXPECT_EQ(control_.Execute("param 1 122 0.5"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("param 1 122"),
+            (Lines{"Pr.122 = 0.5 (trips after 0.5 s without a request)", "ok"}));
+
+  const Lines all = control_.Execute("param 2");
+  ASSERT_EQ(all.size(), 12u);
+  EXPECT_EQ(all[0], "station 2 A500");
+  EXPECT_EQ(all[1], "Pr.79 = 0 (PU or external, switchable)");
+  EXPECT_EQ(all[4], "Pr.119 = 1 (8 data bits, 2 stop bits)");
+  EXPECT_EQ(all.back(), "ok");
+
+  EXPECT_EQ(control_.Execute("param 2 117 9"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("status 9")[0].rfind("station 9 mode 0 ", 0), 0u);
+  EXPECT_EQ(control_.Execute("param 2 117")[0].rfind("err no station 2", 0), 0u);
+}
+
+TEST_F(ControlTest, ResetReturnsToThePowerOnMode) {
+  EXPECT_EQ(control_.Execute("set 1 mode 1"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("set 1 run fwd"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("reset 1"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("status 1")[0].rfind("station 1 mode 0 run stop ", 0), 0u);
+}
+
 TEST_F(ControlTest, BlankLinesAndCommentsAnswerNothing) {
   EXPECT_TRUE(control_.Execute("").empty());
   EXPECT_TRUE(control_.Execute("   \t").empty());

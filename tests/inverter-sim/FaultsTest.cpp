@@ -95,6 +95,31 @@ TEST(FaultSet, SpoilsTheReply) {
 }
 // clang-format on
 
+// clang-format off
+TEST(FaultSet, KnowsWhereTheReplyEnds) {
+  struct Case {
+    const char* name;
+    const char* fault;
+    std::string end;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"wrong sum, no CR", "bad-sum", "", "\x02" "01" "1770" "\x03" "31"},
+      {"wrong sum, CR LF", "bad-sum", "\r\n", "\x02" "01" "1770" "\x03" "31" "\r\n"},
+      {"cut, no CR: the sum is cut", "short=50", "", "\x02" "01" "1770" "\x03" "3"},
+      {"cut, CR LF: neither goes", "short=50", "\r\n", "\x02" "01" "1770" "\x03" "30"},
+      {"NAK, CR LF", "nak=C", "\r\n", "\x15" "01" "C" "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultSet set;
+    set.Add(ParseFault(c.fault));
+    const std::string reply = "\x02" "01" "1770" "\x03" "30" + c.end;
+    EXPECT_EQ(Printable(set.Apply(reply, 1, c.end).bytes), Printable(c.sent));
+  }
+}
+// clang-format on
+
 TEST(FaultSet, LimitedFaultsRunOut) {
   FaultSet set;
   set.Add(ParseFault("no-reply*2"));

@@ -55,8 +55,6 @@ TEST(ParseFrame, ReadsTheRequestsOfTheDriver) {
       {"write EE 5000", "\x05" "01" "EE" "5" "1388" "F4" "\r", 1, 0xEE, 5000},
       {"write FA 02", "\x05" "01" "FA" "5" "02" "7F" "\r", 1, 0xFA, 2},
       {"write FB 0002", "\x05" "01" "FB" "5" "0002" "E0" "\r", 1, 0xFB, 2},
-      {"lower case everywhere", "\x05" "01" "ee" "5" "1388" "34" "\r", 1, 0xEE, 5000},
-      {"lower-case sum digits", "\x05" "1f" "7a" "5" "64" "\r", 31, 0x7A, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,16 +77,19 @@ TEST(ParseFrame, RefusesWithTheInvertersErrorCodes) {
       {"station only", "01", kProtocolError},
       {"no sum room", "016F5", kProtocolError},
       {"wrong sum", "016F5" "13", kSumError},
-      {"sum not hex", "016F5" "1G", kSumError},
+      {"sum not hex", "016F5" "1G", kCharacterError},
       {"sum of another body", "016F5" "F4", kSumError},
       {"manual example, code unknown here", "01E1107AD" "F4", kInstructionError},
-      {"code not hex", WithSum("01XY5"), kInstructionError},
-      {"waiting time not hex", WithSum("016FZ"), kProtocolError},
+      {"code not hex", WithSum("01XY5"), kCharacterError},
+      {"waiting time not hex", WithSum("016FZ"), kCharacterError},
       {"read with data", WithSum("016F5" "00"), kProtocolError},
       {"write data too short", WithSum("01EE5" "138"), kProtocolError},
-      {"write data not hex", WithSum("01EE5" "13G8"), kProtocolError},
+      {"write data not hex", WithSum("01EE5" "13G8"), kCharacterError},
       {"run command with 4 digits", WithSum("01FA5" "0002"), kProtocolError},
       {"mode write with 2 digits", WithSum("01FB5" "02"), kProtocolError},
+      {"code in lower case", WithSum("016f5"), kCharacterError},
+      {"data in lower case", WithSum("01EE5" "13a8"), kCharacterError},
+      {"sum in lower case", "017A5" "0e", kCharacterError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +101,9 @@ TEST(ParseFrame, RefusesWithTheInvertersErrorCodes) {
 }
 
 TEST(ParseFrame, NoStationMeansBroken) {
-  const char* const bodies[] = {"", "0", ("G1" "6F5" "12"), (" 1" "6F5" "12"), ("\x02" "1")};
+  const char* const bodies[] = {
+      "", "0", ("G1" "6F5" "12"), (" 1" "6F5" "12"), ("1f" "7A5" "44"), ("\x02" "1"),
+  };
   for (const char* body : bodies) {
     SCOPED_TRACE(Printable(body));
     EXPECT_EQ(ParseFrame(body).kind, ParsedFrame::Kind::kBroken);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Options.h"
+#include "Setup.h"
 
 namespace invsim {
 namespace {
@@ -59,6 +60,20 @@ TEST(Options, RefusesBadCommandLines) {
       {"unknown fault", {"--fault", "1:explode"}},
       {"fault for a station not simulated", {"--fault", "3:no-reply"}},
       {"flag with value", {"--verbose=yes"}},
+      {"parameter without a value", {"--param", "124"}},
+      {"parameter not simulated", {"--param", "125=0"}},
+      {"parameter value out of range", {"--param", "124=3"}},
+      {"no programmed operation on the E500", {"--series", "E500", "--param", "79=5"}},
+      {"parameter for a station not simulated", {"--param", "3:124=0"}},
+      {"series for a station not simulated", {"--series", "3:E500"}},
+      {"two stations with one number", {"--param", "117=5"}},
+      {"renumbered onto another", {"--param", "1:117=2"}},
+      {"unknown profile", {"--profile", "plant"}},
+      {"unknown series", {"--series", "A700"}},
+      {"pace with baud", {"--pace", "--baud", "9600"}},
+      {"pace with frame", {"--frame", "8N2", "--pace"}},
+      {"pace, stations set apart", {"--pace", "--param", "2:118=96"}},
+      {"pace with a value", {"--pace=1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,11 +81,54 @@ TEST(Options, RefusesBadCommandLines) {
   }
 }
 
+TEST(Options, ReadsTheCommunicationSettings) {
+  // E500's Pr.340 = 10 is taken before --series: the series applies first, wherever given.
+  const Options options =
+      ParseOptions({"--profile", "factory", "--param=1:340=10", "--series", "E500",
+                    "--series=2:F500", "--param", "124=0", "--param", "2:Pr.79=1"});
+  EXPECT_EQ(options.profile, Profile::kFactory);
+  const std::vector<Settings> settings = StationSettings(options);
+  ASSERT_EQ(settings.size(), 2u);
+  EXPECT_EQ(settings[0].series, Series::kE500);
+  EXPECT_EQ(settings[1].series, Series::kF500);
+  EXPECT_EQ(settings[0].line_end, 0);
+  EXPECT_EQ(settings[1].line_end, 0);
+  EXPECT_EQ(settings[0].operation_mode, 0);
+  EXPECT_EQ(settings[1].operation_mode, 1);
+  EXPECT_EQ(settings[0].link_startup, 10);
+  EXPECT_EQ(settings[1].link_startup, 0);
+  EXPECT_EQ(settings[0].retries, 1);
+}
+
+TEST(Options, PaceFollowsTheStations) {
+  const Pacing unpaced = LinePacing(ParseOptions({"--frame", "8N2"}));
+  EXPECT_FALSE(unpaced.baud);
+  EXPECT_EQ(FormatLineFormat(unpaced.format), "8N2");
+  const Pacing factory = LinePacing(ParseOptions({"--pace", "--profile", "factory"}));
+  EXPECT_EQ(factory.baud, 19200);
+  EXPECT_EQ(FormatLineFormat(factory.format), "8E2");
+  const Pacing slow = LinePacing(
+      ParseOptions({"--pace", "--param", "118=96", "--param", "119=10", "--param", "120=1"}));
+  EXPECT_EQ(slow.baud, 9600);
+  EXPECT_EQ(FormatLineFormat(slow.format), "7O1");
+}
+
+TEST(Options, RenumberedStationsKeepTheirFaults) {
+  ManualClock clock;
+  Bus bus(clock);
+  AddStations(bus, ParseOptions({"--stations", "1,2", "--param", "1:117=5", "--param", "2:117=1",
+                                 "--fault", "1:nak=C"}));
+  EXPECT_EQ(bus.StationNumbers(), (std::vector<int>{1, 5}));
+  EXPECT_EQ(bus.FindFaults(5)->Describe(), "nak=C");
+  EXPECT_EQ(bus.FindFaults(1)->Describe(), "none");
+}
+
 TEST(Options, HelpDocumentsFaultsAndControl) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   const std::string usage = UsageText();
-  for (const char* word : {"--fault ST:FAULT", "nak=X", "delay=MS", "fault ST FAULT", "status",
-                           "computer-link mode"}) {
+  for (const char* word :
+       {"--fault ST:FAULT", "nak=X", "delay=MS", "fault ST FAULT", "status", "computer-link mode",
+        "--param [ST:]N=V", "--profile", "--pace", "param ST", "Examples:", "124  reply end"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(usage.find(word), std::string::npos);
   }

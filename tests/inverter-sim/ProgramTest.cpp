@@ -38,6 +38,20 @@ std::string ReadUntil(int fd, char last) {
   return text;
 }
 
+// Reads `count` bytes, or fewer when the other end closes or the guard runs out.
+std::string ReadCount(int fd, size_t count) {
+  std::string text;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+  while (text.size() < count && std::chrono::steady_clock::now() < give_up) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c;
+    if (read(fd, &c, 1) != 1) break;
+    text += c;
+  }
+  return text;
+}
+
 void WriteAll(int fd, const std::string& text) {
   ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
@@ -96,10 +110,16 @@ class Program {
 // The driver's end of the line.
 class Port {
  public:
-  explicit Port(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
+  // `two_stops_no_parity`: 8N2 instead of the raw default.
+  explicit Port(const std::string& path, bool two_stops_no_parity = false)
+      : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
     termios tio{};
     if (fd_ >= 0 && tcgetattr(fd_, &tio) == 0) {
       cfmakeraw(&tio);
+      if (two_stops_no_parity) {
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+        tio.c_cflag |= CS8 | CSTOPB;
+      }
       tcsetattr(fd_, TCSANOW, &tio);
     }
   }
@@ -110,6 +130,11 @@ class Port {
   std::string Ask(const std::string& request) {
     WriteAll(fd_, request);
     return ReadUntil(fd_, kCr);
+  }
+  // For replies with no end mark: as many bytes as the reply has.
+  std::string AskFor(const std::string& request, size_t reply_size) {
+    WriteAll(fd_, request);
+    return ReadCount(fd_, reply_size);
   }
 
  private:
@@ -190,6 +215,53 @@ TEST(Program, TakesControlCommandsOnASocket) {
   EXPECT_NE(access(link_path.c_str(), F_OK), 0);
   rmdir(dir);
 }
+
+// A client set up another way: 8N2, no CR after its requests, waiting digit 1.
+TEST(Program, AnswersAClientThatSendsNoCr) {
+  Program program({"--param", "124=0", "--frame", "8N2"});
+  Port port(program.ReadLine(), true);
+  ASSERT_TRUE(port.ok());
+  struct Case {
+    std::string request;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"\x05" "01" "6F" "1" "0E", "\x02" "01" "0000" "\x03" "21"},
+      {"\x05" "01" "EE" "1" "1388" "F0", "\x06" "01"},
+      {"\x05" "01" "6D" "1" "0C", "\x02" "01" "1388" "\x03" "35"},
+      {"\x05" "02" "7A" "1" "0B", "\x02" "02" "00" "\x03" "C2"},
+      {"\x05" "01" "6F" "1" "1E", "\x15" "01" "2"},
+      {"\x05" "01" "FA" "1" "02" "7B", "\x06" "01"},
+      {"\x05" "01" "FA" "1" "00" "79", "\x06" "01"},
+      {"\x05" "01" "6D" "1" "0C", "\x02" "01" "1388" "\x03" "35"},  // nothing left over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.request));
+    EXPECT_EQ(Printable(port.AskFor(c.request, c.reply.size())), Printable(c.reply));
+  }
+  EXPECT_EQ(program.Stop(), 0);
+}
+
+TEST(Program, FactorySettingsAndParametersOnStandardInput) {
+  Program program({"--profile", "factory", "--series", "E500", "--stations", "3"});
+  Port port(program.ReadLine());
+  ASSERT_TRUE(port.ok());
+  EXPECT_EQ(Printable(port.Ask("\x05" "03" "EE" "5" "1388" "F6" "\r")),
+            Printable("\x15" "03" "A" "\r"));  // external operation at power-on
+  EXPECT_EQ(Printable(port.Ask("\x05" "03" "FB" "5" "0000" "E0" "\r")),
+            Printable("\x06" "03" "\r"));
+  EXPECT_EQ(Printable(port.Ask("\x05" "03" "EE" "5" "1388" "F6" "\r")),
+            Printable("\x06" "03" "\r"));
+  program.Send("param 3 340\nparam 3 124 2\n");
+  EXPECT_EQ(program.ReadLine(), "Pr.340 = 0 (operation mode as Pr.79)");
+  EXPECT_EQ(program.ReadLine(), "ok");
+  EXPECT_EQ(program.ReadLine(), "ok");
+  const std::string reply = port.Ask("\x05" "03" "6D" "5" "12" "\r\n");
+  EXPECT_EQ(Printable(reply + port.AskFor("", 1)),
+            Printable("\x02" "03" "1388" "\x03" "37" "\r\n"));
+  EXPECT_EQ(program.Stop(), 0);
+}
+
 // clang-format on
 
 TEST(Program, HelpAndBadOptions) {
@@ -198,6 +270,8 @@ TEST(Program, HelpAndBadOptions) {
   EXPECT_EQ(help.Stop(false), 0);
   Program bad({"--fault", "9:no-reply"});
   EXPECT_EQ(bad.Stop(false), 2);
+  Program bad_param({"--series", "E500", "--param", "79=5"});
+  EXPECT_EQ(bad_param.Stop(false), 2);
 }
 
 }  // namespace

@@ -229,11 +229,12 @@ TEST(Station, AnAlarmTripsAndIsKeptInTheHistory) {
   EXPECT_EQ(Ask(station, "\x05" "01" "74" "5" "01" "\r", seconds(12)),
             "\x02" "01" "1020" "\x03" "24" "\r");
 
-  // A run command while tripped is taken but drives nothing until the reset.
+  // A run command while tripped is taken but drives nothing, and the reset clears it.
   EXPECT_EQ(Ask(station, kForward, seconds(12)), kAck1);
   EXPECT_EQ(station.Read(seconds(14)).output_frequency, 0u);
   station.Reset(seconds(14));
-  EXPECT_EQ(station.Read(seconds(15)).output_frequency, 1200u);
+  EXPECT_EQ(station.run(), RunCommand::kStop);
+  EXPECT_EQ(station.Read(seconds(15)).output_frequency, 0u);
   EXPECT_EQ(station.Read(seconds(15)).alarms, 0x1020u);
 }
 // clang-format on

@@ -68,7 +68,7 @@ inline Answer Replying(std::string reply) {
 
 // Where an exchange starts: at the tag check of the tag's address, or at the command set-up of
 // a tag made ready by ReadyTag.
-enum class From { TagCheck, CommandSetUp };
+enum From : uint8_t { FromTagCheck, FromCommandSetUp };
 
 class LinkTest : public AttachedSinkTest<TMyEvent> {
  protected:
@@ -109,7 +109,7 @@ class LinkTest : public AttachedSinkTest<TMyEvent> {
   // `answer` gives to the command's request.
   Exchange Run(From from, FakeTag& tag, FakeCommand& command, const Answer& answer) {
     Exchange exchange;
-    if (from == From::TagCheck) {
+    if (from == FromTagCheck) {
       exchange.checked = CheckTag(tag);
       if (exchange.checked.result != 0 || exchange.checked.valid != kTrue16) return exchange;
     }

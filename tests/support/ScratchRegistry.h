@@ -101,7 +101,7 @@ class ScratchRegistry {
   // True when the platform's registry is the registry file.
   bool FileBacked() {
     Write("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\KorvadineProbe]\r\n\"probe\"=\"1\"\r\n");
-    const bool backed = ReadMachineValue("Software\\KorvadineProbe", "probe").Text == "1";
+    const bool backed = ReadMachineValue("Software\\KorvadineProbe", "probe").text == "1";
     Use("");
     return backed;
   }

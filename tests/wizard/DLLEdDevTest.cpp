@@ -309,6 +309,21 @@ TEST_F(WizardEdit, SettingsTextReplacesTheStartOfTheSettings) {
   }
 }
 
+// The settings page hands back the line at the inverters' factory settings, 19200 baud 8E2,
+// as the kernel reads the block: data bits 8, baud rate 4, parity 2 (even), stop bits 2 (two).
+TEST_F(WizardEdit, FactoryLineSettingsReachTheBlock) {
+  script->confirm = -1;
+  const uint8_t settings[16] = {4, 'C', 'O', 'M', '1', 0, 0, 0, 0, 0, 0, 8, 4, 2, 2, 4};
+  script->commSettings.length = 8;
+  for (size_t i = 0; i < 8; ++i)
+    script->commSettings.units[i] =
+        static_cast<uint16_t>(settings[2 * i] | settings[2 * i + 1] << 8);
+  ASSERT_EQ(Edit(), 1);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(block.get());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 2), bytes[1]), "COM1");
+  EXPECT_EQ(std::vector<uint8_t>(bytes + 12, bytes + 16), (std::vector<uint8_t>{8, 4, 2, 2}));
+}
+
 TEST_F(WizardEdit, TimeAndRetryValuesKeepTheirLowBits) {
   struct Case {
     std::u16string key;
@@ -398,21 +413,21 @@ TEST_F(WizardEdit, WizardReadsTheCallersBlockDuringInitializeAndExecute) {
     std::u16string texts[3];
   };
   const Expected expected[] = {
-      {DuringInitialize, 0, -2, 1, {}},
-      {DuringInitialize, static_cast<int32_t>(kNoInterface), -2, 0, {}},
-      {DuringInitialize, 3, -2, 0, {}},
-      {DuringInitialize, -1, 5, 0, {u"三菱E500系列", u"17"}},
-      {DuringInitialize, -1, -2, 0, {u"三菱F500系列"}},
-      {DuringInitialize, -1, -2, 0, {u"timeout", u"超时时间", u"1234"}},
-      {DuringInitialize, 0, -2, 0, {}},
-      {DuringInitialize, 0, -2, 0, {u"欢迎使用三菱变频器配置向导"}},
-      {DuringInitialize, 0, -2, 0, {u"\r\n\r\n\r\n\r\n三菱变频器\r\n5.0.3.0"}},
-      {DuringInitialize, 0, -2, 0, {u"第0层设备地址超出范围"}},
-      {DuringInitialize, 0, -2, 0, {}},
-      {DuringInitialize, -1, -2, 0, {}},
-      {DuringExecute, 4, -2, 0, {}},
-      {DuringExecute, -1, -2, 0, {u"", u"", u"keep0"}},
-      {DuringExecute, 0, -2, 0, {}},
+      {PhaseInitialize, 0, -2, 1, {}},
+      {PhaseInitialize, static_cast<int32_t>(kNoInterface), -2, 0, {}},
+      {PhaseInitialize, 3, -2, 0, {}},
+      {PhaseInitialize, -1, 5, 0, {u"三菱E500系列", u"17"}},
+      {PhaseInitialize, -1, -2, 0, {u"三菱F500系列"}},
+      {PhaseInitialize, -1, -2, 0, {u"timeout", u"超时时间", u"1234"}},
+      {PhaseInitialize, 0, -2, 0, {}},
+      {PhaseInitialize, 0, -2, 0, {u"欢迎使用三菱变频器配置向导"}},
+      {PhaseInitialize, 0, -2, 0, {u"\r\n\r\n\r\n\r\n三菱变频器\r\n5.0.3.0"}},
+      {PhaseInitialize, 0, -2, 0, {u"第0层设备地址超出范围"}},
+      {PhaseInitialize, 0, -2, 0, {}},
+      {PhaseInitialize, -1, -2, 0, {}},
+      {PhaseExecute, 4, -2, 0, {}},
+      {PhaseExecute, -1, -2, 0, {u"", u"", u"keep0"}},
+      {PhaseExecute, 0, -2, 0, {}},
   };
   const WizardRecord& record = script->record;
   ASSERT_EQ(record.answerCount, static_cast<int32_t>(std::size(expected)));

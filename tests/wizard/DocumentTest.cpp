@@ -233,9 +233,9 @@ TEST_F(DocumentTest, ParametersAreTheFourFixedOnesAndTheExtraRecords) {
 
 TEST_F(DocumentTest, LoadingTheBlockReplacesExtraKeysAndDescriptionsOnly) {
   for (int k = 0; k < kExtraParamCount; ++k) {
-    WriteCounted(block->ExtraParams[k].Key, "key" + std::to_string(k));
+    WriteCounted(block->ExtraParams[k].Key, std::string("key").append(std::to_string(k)));
     WriteCounted(block->ExtraParams[k].Description, "about");
-    WriteCounted(block->ExtraParams[k].Value, "v" + std::to_string(k));
+    WriteCounted(block->ExtraParams[k].Value, std::string("v").append(std::to_string(k)));
   }
   Load();
   EXPECT_EQ(document->GetParamCount(), 4);

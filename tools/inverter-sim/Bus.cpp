@@ -6,24 +6,39 @@
 #include "Frame.h"
 
 namespace invsim {
-namespace {
-
-// Longer than any request; a frame that grows past it is dropped.
-constexpr size_t kMaxBody = 32;
-constexpr Micros kWaitUnit = std::chrono::milliseconds(10);
-
-}  // namespace
 
 Bus::Bus(const Clock& clock, Micros byte_time) : clock_(clock), byte_time_(byte_time) {}
 
-Station& Bus::AddStation(int number, ModelParams params) {
+Station& Bus::AddStation(int number, ModelParams params, Settings settings) {
   if (number < 0 || number > kMaxStation) {
     throw std::invalid_argument("station " + std::to_string(number) + " is outside 0-31");
   }
-  const auto [it, added] = nodes_.try_emplace(number, Node{Station(number, params), FaultSet()});
+  const auto [it, added] =
+      nodes_.try_emplace(number, Node{Station(number, params, settings), FaultSet()});
   if (!added) throw std::invalid_argument("station " + std::to_string(number) + " given twice");
   it->second.station.Advance(clock_.Now());
   return it->second.station;
+}
+
+void Bus::SetParameter(int station, int number, std::string_view value) {
+  const auto it = nodes_.find(station);
+  if (it == nodes_.end()) {
+    throw std::invalid_argument("no station " + std::to_string(station) + " on this line");
+  }
+  if (number != 117) {
+    it->second.station.SetParameter(number, value, clock_.Now());
+    return;
+  }
+  Settings probe = it->second.station.settings();
+  invsim::SetParameter(probe, number, value);
+  if (probe.station != station && nodes_.count(probe.station)) {
+    throw std::invalid_argument("station " + std::to_string(probe.station) +
+                                " is already on this line");
+  }
+  auto node = nodes_.extract(it);
+  node.mapped().station.SetParameter(number, value, clock_.Now());
+  node.key() = probe.station;
+  nodes_.insert(std::move(node));
 }
 
 Station* Bus::FindStation(int number) {
@@ -65,43 +80,69 @@ std::string Bus::TakeDue() {
   return bytes;
 }
 
-// ENQ starts a frame (dropping any unfinished one), CR ends it; bytes outside frames are noise.
+// ENQ starts a frame (dropping any unfinished one); it ends when it reaches the length its
+// station expects, or early at a CR. Bytes outside frames, such as the CR or CR LF a client
+// puts after a request, are taken and ignored.
 void Bus::Take(char c, Micros at) {
   if (c == kEnq) {
     if (collecting_) Log("dropped unfinished frame <ENQ>" + Printable(body_));
     collecting_ = true;
     body_.clear();
-  } else if (!collecting_) {
     return;
-  } else if (c == kCr) {
+  }
+  if (!collecting_) return;
+  if (c == kCr) {
     collecting_ = false;
     Dispatch(body_, at);
-    body_.clear();
-  } else if (body_.size() >= kMaxBody) {
-    Log("dropped overlong frame <ENQ>" + Printable(body_));
+    return;
+  }
+  body_ += c;
+  if (body_.size() < 2) return;
+  const Node* node = Addressee(body_);
+  if (!node) {
+    Log("rx <ENQ>" + Printable(body_) + " (for no station here: ignored)");
     collecting_ = false;
-    body_.clear();
-  } else {
-    body_ += c;
+    return;
+  }
+  const auto length = RequestLength(body_, node->station.TakesWaitDigit());
+  if (length && body_.size() >= *length) {
+    collecting_ = false;
+    Dispatch(body_, at);
   }
 }
 
+Bus::Node* Bus::Addressee(std::string_view body) {
+  const auto station = RequestStation(body);
+  const auto it = station ? nodes_.find(*station) : nodes_.end();
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
 void Bus::Dispatch(const std::string& body, Micros at) {
-  const std::string shown = "<ENQ>" + Printable(body) + "<CR>";
-  const ParsedFrame frame = ParseFrame(body);
-  const auto it =
-      frame.kind == ParsedFrame::Kind::kBroken ? nodes_.end() : nodes_.find(frame.station);
-  if (it == nodes_.end()) {
+  const std::string shown = "<ENQ>" + Printable(body);
+  Node* node = Addressee(body);
+  if (!node) {
     Log("rx " + shown + " (no answer)");
     return;
   }
-  Node& node = it->second;
-  std::string reply = frame.kind == ParsedFrame::Kind::kError
-                          ? NakReply(frame.station, frame.error)
-                          : node.station.Handle(frame.request, at);
-  SpoiltReply spoilt = node.faults.Apply(std::move(reply), frame.station);
+  Station& station = node->station;
+  if (!station.Listens()) {
+    Log("rx " + shown + " (no answer: station " + std::to_string(station.number()) +
+        " has Pr.122 = 0)");
+    return;
+  }
+  const ParsedFrame frame = ParseFrame(body, station.TakesWaitDigit());
+  if (frame.kind == ParsedFrame::Kind::kBroken) {
+    Log("rx " + shown + " (no answer)");
+    return;
+  }
+  std::string reply = frame.kind == ParsedFrame::Kind::kRequest ? station.Handle(frame.request, at)
+                                                                : station.Refuse(frame.error, at);
+  SpoiltReply spoilt;
+  if (!reply.empty()) {
+    spoilt = node->faults.Apply(std::move(reply), station.number(), ReplyEnd(station.settings()));
+  }
   Log("rx " + shown + " tx " + (spoilt.bytes.empty() ? "(nothing)" : Printable(spoilt.bytes)));
-  Schedule(spoilt.bytes, at + kWaitUnit * frame.wait_digit + spoilt.delay);
+  Schedule(spoilt.bytes, at + station.ReplyDelay(frame.wait_digit) + spoilt.delay);
 }
 
 void Bus::Schedule(const std::string& bytes, Micros due) {

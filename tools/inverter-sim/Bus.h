@@ -14,15 +14,19 @@
 
 namespace invsim {
 
-// The stations sharing one line: cuts the incoming bytes into frames, lets the addressed
-// station answer, spoils the answer by the station's faults and schedules its bytes after the
-// station's waiting time, each byte taking `byte_time` on the line.
+// The stations sharing one line: cuts the incoming bytes into requests by the length the
+// addressed station expects, lets it answer, spoils the answer by the station's faults and
+// schedules its bytes after the station's waiting time, each byte taking `byte_time` on the
+// line.
 class Bus {
  public:
   explicit Bus(const Clock& clock, Micros byte_time = Micros{0});
 
   // Throws std::invalid_argument for a number outside 0-31 or one already present.
-  Station& AddStation(int number, ModelParams params = {});
+  Station& AddStation(int number, ModelParams params = {}, Settings settings = {});
+  // Sets a parameter of a station; a new Pr.117 moves it to that number. Throws
+  // std::invalid_argument for an unknown station, a bad value or a number in use.
+  void SetParameter(int station, int number, std::string_view value);
   Station* FindStation(int number);
   FaultSet* FindFaults(int number);
   std::vector<int> StationNumbers() const;
@@ -48,6 +52,7 @@ class Bus {
   };
 
   void Take(char c, Micros at);
+  Node* Addressee(std::string_view body);
   void Dispatch(const std::string& body, Micros at);
   void Schedule(const std::string& bytes, Micros due);
   void Log(const std::string& text) const;

@@ -57,12 +57,15 @@ const char* Control::HelpText() {
   return "  fault ST FAULT       add a fault to station ST (FAULT as for --fault)\n"
          "  clear ST|all         remove the faults of station ST, or of every station\n"
          "  alarm ST CODE        trip station ST with alarm CODE (1-255, e.g. 0x10)\n"
-         "  reset ST             reset a tripped station (the alarm history stays)\n"
+         "  reset ST             power-on reset: output off, run command cleared, power-on\n"
+         "                       operation mode, alarm cleared (the alarm history stays)\n"
          "  set ST freq N        set frequency, 0.01 Hz (0-40000)\n"
          "  set ST mode N        operation mode: 0 computer link, 1 external, 2 PU\n"
          "  set ST run R         run command: stop, fwd, rev (or 0, 2, 4)\n"
          "  set ST load P        motor load, percent (0-300; overload from 150)\n"
          "  set ST ipf 0|1       instantaneous power failure signal\n"
+         "  param ST [N [V]]     show station ST's parameters, or parameter N; or set N to V\n"
+         "                       (e.g. param 1 124 0; a new Pr.117 renumbers the station)\n"
          "  status [ST]          per station: mode, run, set/out frequency, current, voltage,\n"
          "                       status byte, alarm history, load, faults\n"
          "  help                 this text\n"
@@ -86,6 +89,8 @@ std::vector<std::string> Control::Execute(std::string_view line) {
       Reset(words);
     } else if (command == "set") {
       Set(words);
+    } else if (command == "param") {
+      Param(words, out);
     } else if (command == "status") {
       Status(words, out);
     } else if (command == "help") {
@@ -148,6 +153,24 @@ void Control::Set(const Words& words) {
     station.SetPowerFailure(Number(value, 0, 1, "ipf") != 0, now);
   } else {
     throw std::invalid_argument("unknown field '" + field + "' (freq, mode, run, load, ipf)");
+  }
+}
+
+void Control::Param(const Words& words, std::vector<std::string>& out) {
+  if (words.size() < 2 || words.size() > 4) throw std::invalid_argument("usage: param ST [N [V]]");
+  const Station& station = StationArg(words[1]);
+  if (words.size() == 4) {
+    bus_.SetParameter(station.number(), ParseParameterNumber(words[2]), words[3]);
+    return;
+  }
+  if (words.size() == 3) {
+    out.push_back(DescribeParameter(station.settings(), ParseParameterNumber(words[2])));
+    return;
+  }
+  out.push_back("station " + std::to_string(station.number()) + " " +
+                SeriesName(station.settings().series));
+  for (int number : ParameterNumbers()) {
+    out.push_back(DescribeParameter(station.settings(), number));
   }
 }
 

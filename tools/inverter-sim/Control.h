@@ -10,7 +10,7 @@ namespace invsim {
 
 // The line-based control language, one command per line:
 //   fault ST FAULT | clear ST|all | alarm ST CODE | reset ST | set ST FIELD VALUE |
-//   status [ST] | help | quit
+//   param ST [N [V]] | status [ST] | help | quit
 class Control {
  public:
   explicit Control(Bus& bus) : bus_(bus) {}
@@ -30,6 +30,7 @@ class Control {
   void Alarm(const Words& words);
   void Reset(const Words& words);
   void Set(const Words& words);
+  void Param(const Words& words, std::vector<std::string>& out);
   void Status(const Words& words, std::vector<std::string>& out);
   Station& StationArg(const std::string& word);
   std::string Describe(int number);

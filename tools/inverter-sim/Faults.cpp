@@ -61,9 +61,9 @@ int ParseArg(FaultKind kind, std::string_view text) {
 }
 
 // Replaces the sum check of a data reply by a wrong one; other frames carry none.
-void SpoilSum(std::string& reply) {
-  if (reply.size() < 4 || reply.front() != kStx) return;
-  const size_t at = reply.size() - 3;
+void SpoilSum(std::string& reply, size_t end_size) {
+  if (reply.size() < 3 + end_size || reply.front() != kStx) return;
+  const size_t at = reply.size() - end_size - 2;
   const auto sum = ParseHex(std::string_view(reply).substr(at, 2));
   reply.replace(at, 2, ToHex((sum.value_or(0) + 1) & 0xFF, 2));
 }
@@ -123,7 +123,7 @@ std::string FaultSet::Describe() const {
   return text;
 }
 
-SpoiltReply FaultSet::Apply(std::string reply, int station) {
+SpoiltReply FaultSet::Apply(std::string reply, int station, std::string_view end) {
   auto find = [this](FaultKind kind) {
     auto it = std::find_if(faults_.begin(), faults_.end(),
                            [kind](const Fault& f) { return f.kind == kind; });
@@ -131,12 +131,13 @@ SpoiltReply FaultSet::Apply(std::string reply, int station) {
   };
   SpoiltReply out;
   if (const Fault* nak = find(FaultKind::kNak)) {
-    reply = NakReply(station, static_cast<char>(nak->arg));
+    reply = NakReply(station, static_cast<char>(nak->arg), end);
   }
-  if (find(FaultKind::kBadSum)) SpoilSum(reply);
+  if (find(FaultKind::kBadSum)) SpoilSum(reply, end.size());
   if (const Fault* cut = find(FaultKind::kShort); cut && !reply.empty()) {
     const size_t keep = cut->arg < 0 ? reply.size() / 2 : static_cast<size_t>(cut->arg);
-    reply.resize(std::min(keep, reply.size() - 1));
+    reply.resize(
+        std::min(keep, reply.size() - std::min(reply.size(), std::max<size_t>(1, end.size()))));
   }
   if (const Fault* garbage = find(FaultKind::kGarbage)) reply = Garbage(garbage->arg) + reply;
   if (const Fault* delay = find(FaultKind::kDelay)) {

@@ -36,8 +36,9 @@ class FaultSet {
   bool empty() const { return faults_.empty(); }
   std::string Describe() const;
 
-  // Applies every fault to the station's reply and counts the limited ones down.
-  SpoiltReply Apply(std::string reply, int station);
+  // Applies every fault to the station's reply, which ends in `end`, and counts the limited
+  // ones down.
+  SpoiltReply Apply(std::string reply, int station, std::string_view end = "\r");
 
  private:
   std::vector<Fault> faults_;

@@ -1,12 +1,14 @@
 #include "Frame.h"
 
+#include <algorithm>
+
 #include "Hex.h"
 
 namespace invsim {
 namespace {
 
-constexpr size_t kHeadSize = 5;  // station, instruction code, waiting time
 constexpr size_t kSumSize = 2;
+constexpr size_t kWriteDigits = 4;
 
 ParsedFrame Refuse(ParsedFrame frame, char error) {
   frame.kind = ParsedFrame::Kind::kError;
@@ -26,6 +28,8 @@ const char* ControlName(unsigned char c) {
       return "ACK";
     case kCr:
       return "CR";
+    case kLf:
+      return "LF";
     case kNak:
       return "NAK";
     default:
@@ -33,48 +37,66 @@ const char* ControlName(unsigned char c) {
   }
 }
 
+// Digits on the line are 0-9 and A-F; lower case is a character error.
+bool IsLineDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
 }  // namespace
 
-ParsedFrame ParseFrame(std::string_view body) {
+std::optional<int> RequestStation(std::string_view body) {
+  if (body.size() < 2 || !IsLineDigit(body[0]) || !IsLineDigit(body[1])) return std::nullopt;
+  return static_cast<int>(*ParseHex(body.substr(0, 2)));
+}
+
+std::optional<size_t> RequestLength(std::string_view head, bool wait_digit) {
+  if (head.size() < 4) return std::nullopt;
+  const size_t fixed = 2 + 2 + (wait_digit ? 1 : 0) + kSumSize;
+  if (const auto code = ParseHex(head.substr(2, 2))) {
+    const Instruction* instruction = FindInstruction(static_cast<uint8_t>(*code));
+    if (instruction) return fixed + static_cast<size_t>(instruction->data_digits);
+    return fixed + (*code >= 0x80 ? kWriteDigits : 0);
+  }
+  return fixed + (HexDigitValue(head[2]) >= 8 ? kWriteDigits : 0);
+}
+
+ParsedFrame ParseFrame(std::string_view body, bool wait_digit) {
   ParsedFrame frame;
-  const auto station = body.size() >= 2 ? ParseHex(body.substr(0, 2)) : std::nullopt;
+  const auto station = RequestStation(body);
   if (!station) return frame;
-  frame.station = static_cast<int>(*station);
-  if (body.size() > 4 && HexDigitValue(body[4]) >= 0) frame.wait_digit = HexDigitValue(body[4]);
-  if (body.size() < kHeadSize + kSumSize) return Refuse(frame, kProtocolError);
+  frame.station = *station;
+  if (wait_digit && body.size() > 4) frame.wait_digit = std::max(0, HexDigitValue(body[4]));
+  if (!std::all_of(body.begin(), body.end(), IsLineDigit)) {
+    return Refuse(frame, kCharacterError);
+  }
+  const auto length = RequestLength(body, wait_digit);
+  if (!length || body.size() != *length) return Refuse(frame, kProtocolError);
 
   const std::string_view summed = body.substr(0, body.size() - kSumSize);
-  const auto sum = ParseHex(body.substr(summed.size()));
-  if (!sum || *sum != ParseHex(SumCheck(summed))) return Refuse(frame, kSumError);
-
-  const auto code = ParseHex(body.substr(2, 2));
-  const Instruction* instruction = code ? FindInstruction(static_cast<uint8_t>(*code)) : nullptr;
-  if (!instruction) return Refuse(frame, kInstructionError);
-  if (HexDigitValue(body[4]) < 0) return Refuse(frame, kProtocolError);
-
-  const std::string_view data = summed.substr(kHeadSize);
-  if (data.size() != static_cast<size_t>(instruction->data_digits)) {
-    return Refuse(frame, kProtocolError);
+  if (ParseHex(body.substr(summed.size())) != ParseHex(SumCheck(summed))) {
+    return Refuse(frame, kSumError);
   }
-  const auto value = data.empty() ? std::optional<uint32_t>(0) : ParseHex(data);
-  if (!value) return Refuse(frame, kProtocolError);
+  const auto code = ParseHex(body.substr(2, 2));
+  const Instruction* instruction = FindInstruction(static_cast<uint8_t>(code.value_or(0)));
+  if (!instruction) return Refuse(frame, kInstructionError);
 
+  const std::string_view data = summed.substr(wait_digit ? 5 : 4);
   frame.kind = ParsedFrame::Kind::kRequest;
-  frame.request = Request{frame.station, instruction, *value};
+  frame.request = Request{frame.station, instruction, data.empty() ? 0 : *ParseHex(data)};
   return frame;
 }
 
-std::string DataReply(int station, std::string_view data) {
+std::string DataReply(int station, std::string_view data, std::string_view end) {
   const std::string summed = ToHex(static_cast<uint32_t>(station), 2) + std::string(data);
-  return kStx + summed + kEtx + SumCheck(summed) + kCr;
+  return kStx + summed + kEtx + SumCheck(summed) + std::string(end);
 }
 
-std::string AckReply(int station) {
-  return kAck + ToHex(static_cast<uint32_t>(station), 2) + kCr;
+std::string AckReply(int station, std::string_view end) {
+  return kAck + ToHex(static_cast<uint32_t>(station), 2) + std::string(end);
 }
 
-std::string NakReply(int station, char error) {
-  return kNak + ToHex(static_cast<uint32_t>(station), 2) + error + kCr;
+std::string NakReply(int station, char error, std::string_view end) {
+  return kNak + ToHex(static_cast<uint32_t>(station), 2) + error + std::string(end);
 }
 
 std::string Printable(std::string_view bytes) {

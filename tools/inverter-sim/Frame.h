@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,15 @@ inline constexpr char kStx = '\x02';
 inline constexpr char kEtx = '\x03';
 inline constexpr char kEnq = '\x05';
 inline constexpr char kAck = '\x06';
+inline constexpr char kLf = '\x0A';
 inline constexpr char kCr = '\x0D';
 inline constexpr char kNak = '\x15';
 
 // Error codes an inverter sends after NAK.
+inline constexpr char kRetriesExceeded = '0';  // more consecutive errors than Pr.121 allows
 inline constexpr char kSumError = '2';
 inline constexpr char kProtocolError = '3';
+inline constexpr char kCharacterError = '7';
 inline constexpr char kModeError = 'A';
 inline constexpr char kInstructionError = 'B';
 inline constexpr char kRangeError = 'C';
@@ -31,7 +35,7 @@ struct Request {
   uint32_t data = 0;
 };
 
-// What the characters between ENQ and CR ask for.
+// What the characters after ENQ ask for.
 struct ParsedFrame {
   enum class Kind {
     kBroken,   // no station can be told: nobody answers
@@ -40,23 +44,32 @@ struct ParsedFrame {
   };
   Kind kind = Kind::kBroken;
   int station = -1;
-  int wait_digit = 0;  // 10 ms units the station waits before replying
+  int wait_digit = 0;  // 10 ms units the station waits before replying, when sent
   char error = 0;
   Request request;
 };
 
-// Checks a request body in the order an inverter does: station, sum, instruction, waiting
-// time, data.
-ParsedFrame ParseFrame(std::string_view body);
+// The station a request body names in its first 2 characters, written as the inverters write
+// digits (0-9, A-F); nullopt when they do not name one.
+std::optional<int> RequestStation(std::string_view body);
 
-// STX, station, data, ETX, sum check of station and data, CR.
-std::string DataReply(int station, std::string_view data);
+// Length of a request body (station, instruction code, the waiting digit if sent, data, sum
+// check) once its first 4 characters tell it: reads carry no data, the run command 2 digits,
+// the other writes 4. nullopt while fewer than 4 characters are in.
+std::optional<size_t> RequestLength(std::string_view head, bool wait_digit);
 
-// ACK, station, CR.
-std::string AckReply(int station);
+// Checks a request body in the order an inverter does: station, characters, length, sum,
+// instruction, data. `wait_digit`: whether the body carries the waiting-time digit.
+ParsedFrame ParseFrame(std::string_view body, bool wait_digit = true);
 
-// NAK, station, error code, CR.
-std::string NakReply(int station, char error);
+// STX, station, data, ETX, sum check of station and data, `end`.
+std::string DataReply(int station, std::string_view data, std::string_view end = "\r");
+
+// ACK, station, `end`.
+std::string AckReply(int station, std::string_view end = "\r");
+
+// NAK, station, error code, `end`.
+std::string NakReply(int station, char error, std::string_view end = "\r");
 
 // Bytes with control characters spelt out (<ENQ>, <CR>, <xx>) for logs.
 std::string Printable(std::string_view bytes);

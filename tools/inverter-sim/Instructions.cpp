@@ -16,6 +16,7 @@ constexpr Instruction kInstructions[] = {
     {0x74, false, Item::kAlarms, 0, 4, "alarm history"},
     {0xFA, true, Item::kRunCommand, 2, 0, "run command"},
     {0x7A, false, Item::kStatus, 0, 2, "status monitor"},
+    {0xFD, true, Item::kReset, 4, 0, "inverter reset"},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ enum class Item {
   kAlarms,
   kRunCommand,
   kStatus,
+  kReset,  // inverter reset, with data 9696
 };
 
 // One instruction code of the computer link.

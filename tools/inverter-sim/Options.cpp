@@ -6,6 +6,7 @@
 #include "Control.h"
 #include "Frame.h"
 #include "Numbers.h"
+#include "Setup.h"
 
 namespace invsim {
 namespace {
@@ -49,6 +50,37 @@ std::pair<int, Fault> ParseStationFault(std::string_view text) {
   return {StationNumber(text.substr(0, colon)), ParseFault(text.substr(colon + 1))};
 }
 
+// "1:" before a per-station option's value, or nothing for every station.
+std::optional<int> StationPrefix(std::string_view& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const int station = StationNumber(text.substr(0, colon));
+  text.remove_prefix(colon + 1);
+  return station;
+}
+
+// "124=0", "1:79=1"
+ParamOption ParseParamOption(std::string_view text) {
+  ParamOption param;
+  const std::string whole(text);
+  param.station = StationPrefix(text);
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    throw std::invalid_argument("bad parameter setting '" + whole +
+                                "' ([ST:]N=V, e.g. 124=0 or 1:79=1)");
+  }
+  param.number = ParseParameterNumber(text.substr(0, equals));
+  param.value = std::string(text.substr(equals + 1));
+  return param;
+}
+
+SeriesOption ParseSeriesOption(std::string_view text) {
+  SeriesOption option;
+  option.station = StationPrefix(text);
+  option.series = ParseSeries(text);
+  return option;
+}
+
 void CheckFaultStations(const Options& options) {
   for (const auto& [station, fault] : options.faults) {
     if (std::find(options.stations.begin(), options.stations.end(), station) ==
@@ -63,6 +95,7 @@ void CheckFaultStations(const Options& options) {
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
+  bool frame_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
@@ -87,6 +120,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.baud = static_cast<int>(*baud);
     } else if (name == "--frame") {
       options.format = ParseLineFormat(take());
+      frame_given = true;
+    } else if (name == "--pace") {
+      flag();
+      options.pace = true;
+    } else if (name == "--profile") {
+      options.profile = ParseProfile(take());
+    } else if (name == "--series") {
+      options.series.push_back(ParseSeriesOption(take()));
+    } else if (name == "--param") {
+      options.params.push_back(ParseParamOption(take()));
     } else if (name == "--stations") {
       options.stations = ParseStations(take());
     } else if (name == "--fault") {
@@ -108,7 +151,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
       throw std::invalid_argument("unknown option '" + args[i] + "' (try --help)");
     }
   }
+  if (options.pace && (options.baud || frame_given)) {
+    throw std::invalid_argument(
+        "--pace takes speed and frame from the parameters: drop --baud "
+        "and --frame, or --pace");
+  }
   CheckFaultStations(options);
+  StationSettings(options);  // every station's settings, checked now
+  LinePacing(options);
   return options;
 }
 
@@ -122,13 +172,25 @@ std::string UsageText() {
              "and frames without a readable station, get no reply. End the program with quit,\n"
              "SIGINT or SIGTERM; the end of standard input does not end it.\n"
              "\n"
+             "Examples:\n"
+             "  inverter-sim                                  stations 1 and 2 as the driver "
+             "needs\n"
+             "  inverter-sim --param 124=0 --frame 8N2        replies without CR\n"
+             "  inverter-sim --profile factory --series E500  factory-set E500 inverters\n"
+             "  inverter-sim --param 2:123=20 --pace -v       station 2 waits 20 ms itself\n"
+             "\n"
              "Options:\n"
              "  --device PATH     use this serial device instead of a pseudo-terminal\n"
              "  --baud N          pace every byte as on a line of N baud (without it bytes go\n"
              "                    unpaced; a --device gets this speed, or 19200)\n"
              "  --frame DPS       character frame: data bits 5-8, parity N/E/O, stop bits 1-2\n"
              "                    (default 8E2; a byte is 1 start + data + parity + stop bits)\n"
+             "  --pace            pace (and set a --device) as the stations' Pr.118-120 say\n"
+             "                    (all alike; instead of --baud and --frame)\n"
              "  --stations LIST   simulated stations, e.g. 1,2,5-7 (default 1,2)\n"
+             "  --profile NAME    start-up settings: driver (default) or factory\n"
+             "  --series [ST:]S   inverter series A500 (default), E500 or F500\n"
+             "  --param [ST:]N=V  set parameter N to V, of station ST or of all; may be repeated\n"
              "  --fault ST:FAULT  make station ST misbehave; may be repeated\n"
              "  --control PATH    also take control commands on a Unix socket at PATH\n"
              "  --no-stdin        take no control commands on standard input\n"
@@ -136,28 +198,55 @@ std::string UsageText() {
              "  -v, --verbose     log every frame on standard error\n"
              "  -h, --help        this text\n"
              "\n"
+             "Parameters (factory setting; driver profile where it differs):\n"
+             "  79   operation mode selection: 0 PU/external switchable, 1 PU only, 2 external\n"
+             "       only, 3/4 external/PU combined, 5 programmed (A500), 6 switch-over, 7 PU\n"
+             "       interlock, 8 X16 signal (0)\n"
+             "  340  link start-up mode, with Pr.79 = 0: 0 as Pr.79, 1 computer link at\n"
+             "       power-on; A500/F500 also 2, E500 also 10 (0; driver 1)\n"
+             "  117  station number 0-31 (the --stations number)\n"
+             "  118  speed 48, 96, 192 x 100 bit/s (192)\n"
+             "  119  0: 8 bits 1 stop, 1: 8 bits 2 stops, 10: 7 bits 1 stop, 11: 7 bits 2 (1)\n"
+             "  120  parity 0 none, 1 odd, 2 even (2)\n"
+             "  121  retries 0-10: more sum or length errors in a row answer NAK 0 and trip\n"
+             "       with E.PUE (alarm B1); 9999: never trip (1; driver 9999)\n"
+             "  122  communication check 0.1-999.8 s: trip with E.PUE when no good request came\n"
+             "       for that long (from the first one); 0 no communication; 9999 no check\n"
+             "       (9999)\n"
+             "  123  waiting time 0-150 ms; 9999: requests carry the waiting digit (9999)\n"
+             "  124  reply end 0 none, 1 CR, 2 CR LF (1)\n"
+             "Changes take effect at once. The factory profile starts every station in external\n"
+             "operation: a client first writes FB 0000 (or sets Pr.340 = 1).\n"
+             "\n"
              "FAULT is KIND[=ARG][*TIMES] (TIMES: only the next TIMES requests):\n"
              "  no-reply          stay silent\n"
              "  bad-sum           send a wrong sum check (data replies; ACK and NAK have none)\n"
              "  nak=X             answer NAK with error code X (0-9, A-F)\n"
-             "  short[=N]         cut the reply to N bytes (default half); the CR never goes\n"
+             "  short[=N]         cut the reply to N bytes (default half); its end never goes\n"
              "  garbage[=N]       send N bytes of noise before the reply (default 4)\n"
              "  delay=MS          answer MS milliseconds later than the waiting time asks\n"
              "A station keeps one fault of each kind; they combine.\n"
              "\n"
+             "Requests: ENQ, station, instruction code, the waiting digit (only with Pr.123 =\n"
+             "9999), data (none for reads, 2 digits for FA, 4 for other writes), sum check; a\n"
+             "request ends at that length, and a CR or CR LF after it is ignored.\n"
              "Instructions: read 7B mode, 6F output frequency (0.01 Hz), 70 output current\n"
              "(0.01 A), 71 output voltage (0.1 V), 6D/6E set frequency, 74 alarm history\n"
              "(previous alarm in the high byte, latest in the low byte), 7A status monitor (2\n"
              "digits: b0 RUN, b1 forward, b2 reverse, b3 up to frequency, b4 overload, b5\n"
              "power failure, b6 frequency detection, b7 alarm); write FB mode (0000 computer\n"
              "link, 0001 external, 0002 PU), ED/EE set frequency (0-40000), FA run command (00\n"
-             "stop, 02 forward, 04 reverse). NAK codes: 2 sum check, 3 protocol (bad length,\n"
-             "data or waiting-time digit), A mode, B instruction code, C data range.\n"
-             "Operation modes: FB is refused (A) while the motor runs or a run command is on;\n"
-             "ED/EE and FA are refused (A) outside computer-link mode. Each station starts in\n"
-             "computer-link mode, stopped, at 0 Hz, so FB, EE and FA are all accepted.\n"
+             "stop, 02 forward, 04 reverse), FD 9696 inverter reset (no reply).\n"
+             "NAK codes: 0 retries exceeded, 2 sum check, 3 protocol (ended early by a CR), 7\n"
+             "character (not 0-9, A-F), A mode, B instruction code, C data range.\n"
+             "Operation modes: FB is refused (A) while the motor runs (except Pr.79 = 6) or\n"
+             "when Pr.79 does not allow the mode; ED/EE and FA are refused (A) outside\n"
+             "computer-link mode. In the driver profile each station starts in computer-link\n"
+             "mode, stopped, at 0 Hz, so FB, EE and FA are all accepted.\n"
              "The output ramps at 5 s per 60 Hz; current and voltage follow it. An alarm cuts\n"
-             "the output and drops the run command until a reset.\n"
+             "the output and drops the run command. A reset (FD 9696, or reset ST) acts as a\n"
+             "power-on reset: output off, run command cleared, the power-on operation mode;\n"
+             "the alarm history stays.\n"
              "\n"
              "Control commands, one per line on standard input or the --control socket:\n") +
          Control::HelpText();

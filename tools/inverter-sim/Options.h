@@ -7,8 +7,22 @@
 
 #include "Faults.h"
 #include "LineFormat.h"
+#include "Settings.h"
 
 namespace invsim {
+
+// --series [ST:]NAME: for every station, or for station ST.
+struct SeriesOption {
+  std::optional<int> station;
+  Series series = Series::kA500;
+};
+
+// --param [ST:]N=V.
+struct ParamOption {
+  std::optional<int> station;
+  int number = 0;
+  std::string value;
+};
 
 // What the command line asks for.
 struct Options {
@@ -17,6 +31,10 @@ struct Options {
   LineFormat format;                  // character frame for pacing and the device
   std::vector<int> stations{1, 2};
   std::vector<std::pair<int, Fault>> faults;
+  Profile profile = Profile::kDriver;
+  std::vector<SeriesOption> series;
+  std::vector<ParamOption> params;
+  bool pace = false;                   // pace as the stations' Pr.118 to Pr.120 say
   std::optional<std::string> control;  // Unix socket for control commands
   std::optional<std::string> link;     // symbolic link to the line's device
   bool read_stdin = true;

@@ -19,6 +19,7 @@
 #include "Control.h"
 #include "ControlSocket.h"
 #include "Line.h"
+#include "Setup.h"
 
 namespace invsim {
 namespace {
@@ -205,14 +206,14 @@ void RemoveLink(const std::string& path) {
 int Run(const Options& options) {
   const sigset_t wait_mask = CatchStopSignals();
   SteadyClock clock;
-  const Micros byte_time = options.baud ? ByteTime(*options.baud, options.format) : Micros{0};
+  const Pacing pacing = LinePacing(options);
+  const Micros byte_time = pacing.baud ? ByteTime(*pacing.baud, pacing.format) : Micros{0};
   Bus bus(clock, byte_time);
-  for (int number : options.stations) bus.AddStation(number);
-  for (const auto& [number, fault] : options.faults) bus.FindFaults(number)->Add(fault);
+  AddStations(bus, options);
   if (options.verbose) bus.SetLog([](const std::string& text) { std::cerr << text << '\n'; });
 
-  Line line = options.device ? Line::OpenDevice(*options.device,
-                                                options.baud.value_or(kDefaultBaud), options.format)
+  Line line = options.device ? Line::OpenDevice(*options.device, pacing.baud.value_or(kDefaultBaud),
+                                                pacing.format)
                              : Line::OpenPty();
   if (options.link) {
     RemoveLink(*options.link);

@@ -2,27 +2,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "Hex.h"
 
 namespace invsim {
+namespace {
 
-Station::Station(int number, ModelParams params) : number_(number), params_(params) {}
+constexpr uint32_t kResetData = 0x9696;
+constexpr Micros kWaitUnit = std::chrono::milliseconds(10);
+constexpr Micros kCheckUnit = std::chrono::milliseconds(100);
+
+}  // namespace
+
+Station::Station(int number, ModelParams params, Settings settings)
+    : params_(params), settings_(settings) {
+  settings_.station = number;
+  mode_ = PowerOnMode();
+}
 
 std::string Station::Handle(const Request& request, Micros now) {
   Advance(now);
+  Heard(now);
   const Instruction& instruction = *request.instruction;
+  if (instruction.item == Item::kReset && request.data == kResetData) {
+    PowerOnReset();
+    return {};  // gone into reset before it could answer
+  }
   if (!instruction.write) {
-    return DataReply(number_, ToHex(ReadItem(instruction.item), instruction.reply_digits));
+    return DataReply(number(), ToHex(ReadItem(instruction.item), instruction.reply_digits), End());
   }
   const char error = Write(instruction.item, request.data);
-  return error ? NakReply(number_, error) : AckReply(number_);
+  return error ? NakReply(number(), error, End()) : AckReply(number(), End());
 }
 
+std::string Station::Refuse(char error, Micros now) {
+  Advance(now);
+  if (error != kSumError && error != kProtocolError) {
+    errors_in_a_row_ = 0;
+    if (error != kCharacterError) Heard(now);
+    return NakReply(number(), error, End());
+  }
+  ++errors_in_a_row_;
+  if (settings_.retries == kNotSet || errors_in_a_row_ <= settings_.retries) {
+    return NakReply(number(), error, End());
+  }
+  errors_in_a_row_ = 0;
+  if (!tripped_) Trip(kCommunicationAlarm);
+  return NakReply(number(), kRetriesExceeded, End());
+}
+
+Micros Station::ReplyDelay(int wait_digit) const {
+  if (TakesWaitDigit()) return kWaitUnit * wait_digit;
+  return std::chrono::milliseconds(settings_.waiting_time);
+}
+
+// A communication check that ran out since the last call trips the station at that moment.
 void Station::Advance(Micros now) {
-  if (started_ && now > last_) Ramp(static_cast<double>((now - last_).count()) / 1e6);
-  if (!started_ || now > last_) last_ = now;
-  started_ = true;
+  if (const auto deadline = CheckDeadline(); deadline && *deadline <= now) {
+    MoveTo(*deadline);
+    Trip(kCommunicationAlarm);
+  }
+  MoveTo(now);
 }
 
 Readings Station::Read(Micros now) {
@@ -56,9 +97,70 @@ void Station::SetPowerFailure(bool on, Micros now) {
   power_failure_ = on;
 }
 
-// A trip cuts the output at once and drops the run command, as an inverter coasting to a stop.
 void Station::RaiseAlarm(uint8_t code, Micros now) {
   Advance(now);
+  Trip(code);
+}
+
+void Station::Reset(Micros now) {
+  Advance(now);
+  PowerOnReset();
+}
+
+void Station::SetParameter(int number, std::string_view value, Micros now) {
+  Advance(now);
+  Settings changed = settings_;
+  invsim::SetParameter(changed, number, value);
+  const bool new_mode = changed.operation_mode != settings_.operation_mode;
+  if (new_mode && Running()) {
+    throw std::invalid_argument("Pr.79 cannot change while station " +
+                                std::to_string(this->number()) + " drives the motor");
+  }
+  settings_ = changed;
+  if (new_mode) mode_ = PowerOnMode();
+}
+
+// Pr.340 puts the link in charge at power-on where Pr.79 leaves the choice open.
+OperationMode Station::PowerOnMode() const {
+  if (settings_.operation_mode == 1) return OperationMode::kPu;
+  if (settings_.operation_mode == 0 && settings_.link_startup != 0) {
+    return OperationMode::kComputerLink;
+  }
+  return OperationMode::kExternal;
+}
+
+// The modes the operation mode write may select under Pr.79; the fixed selections allow none.
+bool Station::ModeAllowed(OperationMode mode) const {
+  switch (settings_.operation_mode) {
+    case 0:
+    case 6:
+    case 8:
+      return true;
+    case 7:
+      return mode != OperationMode::kPu;
+    default:
+      return false;
+  }
+}
+
+void Station::PowerOnReset() {
+  tripped_ = false;
+  power_failure_ = false;
+  run_ = RunCommand::kStop;
+  output_ = 0;
+  direction_ = RunCommand::kStop;
+  mode_ = PowerOnMode();
+  errors_in_a_row_ = 0;
+  heard_at_.reset();
+}
+
+void Station::Heard(Micros now) {
+  errors_in_a_row_ = 0;
+  heard_at_ = now;
+}
+
+// A trip cuts the output at once and drops the run command, as an inverter coasting to a stop.
+void Station::Trip(uint8_t code) {
   previous_alarm_ = latest_alarm_;
   latest_alarm_ = code;
   tripped_ = true;
@@ -66,10 +168,19 @@ void Station::RaiseAlarm(uint8_t code, Micros now) {
   output_ = 0;
 }
 
-void Station::Reset(Micros now) {
-  Advance(now);
-  tripped_ = false;
-  power_failure_ = false;
+// The check runs from the first good request after power-on until a trip.
+std::optional<Micros> Station::CheckDeadline() const {
+  const int interval = settings_.check_interval;
+  if (tripped_ || !heard_at_ || interval == kNoCheck || interval == kNoCommunication) {
+    return std::nullopt;
+  }
+  return *heard_at_ + kCheckUnit * interval;
+}
+
+void Station::MoveTo(Micros now) {
+  if (started_ && now > last_) Ramp(static_cast<double>((now - last_).count()) / 1e6);
+  if (!started_ || now > last_) last_ = now;
+  started_ = true;
 }
 
 uint32_t Station::ReadItem(Item item) const {
@@ -90,6 +201,8 @@ uint32_t Station::ReadItem(Item item) const {
       return static_cast<uint32_t>(run_);
     case Item::kStatus:
       return StatusByte();
+    case Item::kReset:
+      break;
   }
   return 0;
 }
@@ -102,16 +215,20 @@ char Station::Write(Item item, uint32_t data) {
       return WriteFrequency(data);
     case Item::kRunCommand:
       return WriteRun(data);
+    case Item::kReset:
+      return kRangeError;  // only 9696 resets
     default:
       return kInstructionError;
   }
 }
 
-// The mode may change from any mode, but not while the motor is driven.
+// The mode may change as Pr.79 allows, and while the motor is driven only in switch-over.
 char Station::WriteMode(uint32_t data) {
   if (data > static_cast<uint32_t>(OperationMode::kPu)) return kRangeError;
-  if (Running()) return kModeError;
-  mode_ = static_cast<OperationMode>(data);
+  const auto mode = static_cast<OperationMode>(data);
+  if (Running() && settings_.operation_mode != 6) return kModeError;
+  if (!ModeAllowed(mode)) return kModeError;
+  mode_ = mode;
   return 0;
 }
 

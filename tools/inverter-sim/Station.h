@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Clock.h"
 #include "Frame.h"
+#include "Settings.h"
 
 namespace invsim {
 
@@ -42,16 +45,29 @@ struct Readings {
   uint32_t alarms = 0;  // previous alarm in the high byte, latest in the low byte
 };
 
-// One inverter: its settings, its output ramping toward the set frequency, its alarms.
+// One inverter: its settings, its output ramping toward the set frequency, its alarms, and
+// its side of the link (retry count, communication check).
 // Every call that depends on time takes the present time and first brings the model up to it.
 class Station {
  public:
-  explicit Station(int number, ModelParams params = {});
+  // Starts as at power-on; `number` becomes its Pr.117.
+  explicit Station(int number, ModelParams params = {}, Settings settings = {});
 
-  int number() const { return number_; }
+  int number() const { return settings_.station; }
+  const Settings& settings() const { return settings_; }
 
-  // The reply frame to a request addressed to this station.
+  // The reply frame to a request addressed to this station; empty when it sends none.
   std::string Handle(const Request& request, Micros now);
+  // The NAK for a request it could not take. Sum and length errors in a row count toward
+  // the retry limit; past it the NAK carries error 0 and the station trips.
+  std::string Refuse(char error, Micros now);
+
+  // Whether requests carry the waiting-time digit (Pr.123 = 9999).
+  bool TakesWaitDigit() const { return settings_.waiting_time == kNotSet; }
+  // Pr.122 = 0 shuts the link off.
+  bool Listens() const { return settings_.check_interval != kNoCommunication; }
+  // Time between a request's end and the reply.
+  Micros ReplyDelay(int wait_digit) const;
 
   void Advance(Micros now);
   Readings Read(Micros now);
@@ -63,7 +79,12 @@ class Station {
   void SetLoad(int percent, Micros now);
   void SetPowerFailure(bool on, Micros now);
   void RaiseAlarm(uint8_t code, Micros now);
+  // As at power-on: output off, run command cleared, power-on operation mode, alarm cleared;
+  // the alarm history stays.
   void Reset(Micros now);
+  // Sets a parameter as at the panel; throws std::invalid_argument. A new Pr.117 renumbers
+  // the station (the bus keys it by number: go through Bus::SetParameter).
+  void SetParameter(int number, std::string_view value, Micros now);
 
   OperationMode mode() const { return mode_; }
   RunCommand run() const { return run_; }
@@ -72,6 +93,14 @@ class Station {
   bool tripped() const { return tripped_; }
 
  private:
+  std::string_view End() const { return ReplyEnd(settings_); }
+  OperationMode PowerOnMode() const;
+  bool ModeAllowed(OperationMode mode) const;
+  void PowerOnReset();
+  void Heard(Micros now);
+  void Trip(uint8_t code);
+  std::optional<Micros> CheckDeadline() const;
+  void MoveTo(Micros now);
   uint32_t ReadItem(Item item) const;
   char Write(Item item, uint32_t data);
   char WriteMode(uint32_t data);
@@ -85,8 +114,8 @@ class Station {
   double Rate(int64_t ms) const;
   void Ramp(double seconds);
 
-  int number_;
   ModelParams params_;
+  Settings settings_;
   Micros last_{0};
   bool started_ = false;
   OperationMode mode_ = OperationMode::kComputerLink;
@@ -99,6 +128,8 @@ class Station {
   bool tripped_ = false;
   uint8_t latest_alarm_ = 0;
   uint8_t previous_alarm_ = 0;
+  int errors_in_a_row_ = 0;         // sum and length errors since the last good request
+  std::optional<Micros> heard_at_;  // last good request since power-on
 };
 
 }  // namespace invsim

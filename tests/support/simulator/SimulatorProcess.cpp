@@ -21,7 +21,7 @@ void Check(bool ok, const char* what) {
 
 }  // namespace
 
-SimulatorProcess::SimulatorProcess() {
+SimulatorProcess::SimulatorProcess(LineUse use, const char* stations) {
   int toChild[2];
   int fromChild[2];
   Check(pipe(toChild) == 0 && pipe(fromChild) == 0, "pipe");
@@ -32,7 +32,7 @@ SimulatorProcess::SimulatorProcess() {
     dup2(fromChild[1], STDOUT_FILENO);
     close(toChild[1]);
     close(fromChild[0]);
-    execl(KV_INVERTER_SIM, KV_INVERTER_SIM, "--stations", "1,2", static_cast<char*>(nullptr));
+    execl(KV_INVERTER_SIM, KV_INVERTER_SIM, "--stations", stations, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toChild[0]);
@@ -40,8 +40,9 @@ SimulatorProcess::SimulatorProcess() {
   commands_ = fdopen(toChild[1], "w");
   answers_ = fdopen(fromChild[0], "r");
   Check(commands_ && answers_, "fdopen");
-  const std::string path = ReadLine();
-  line_ = open(path.c_str(), O_RDWR | O_NOCTTY);
+  path_ = ReadLine();
+  if (use == LineUse::kLeaveClosed) return;
+  line_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
   Check(line_ >= 0, "open line");
   termios raw{};
   Check(tcgetattr(line_, &raw) == 0, "tcgetattr");
@@ -67,13 +68,21 @@ std::string SimulatorProcess::ReadLine() {
   return text;
 }
 
-std::string SimulatorProcess::Control(const std::string& command) {
+std::string SimulatorProcess::Control(const std::string& command, std::vector<std::string>* lines) {
   std::fputs((command + "\n").c_str(), commands_);
   std::fflush(commands_);
   for (;;) {
     const std::string answer = ReadLine();
     if (answer == "ok" || answer.rfind("err", 0) == 0) return answer;
+    if (lines) lines->push_back(answer);
   }
+}
+
+std::string SimulatorProcess::Status(int station) {
+  std::vector<std::string> lines;
+  const std::string answer = Control("status " + std::to_string(station), &lines);
+  Check(answer == "ok" && lines.size() == 1, "simulator status");
+  return lines.front();
 }
 
 std::string SimulatorProcess::Transact(const std::string& request) {

@@ -1,23 +1,32 @@
 // The inverter simulator as a child process: its control commands on a pipe, its line on a
-// pseudo-terminal opened raw, one request and its reply at a time.
+// pseudo-terminal. Either the test opens the line raw and makes one request and its reply at a
+// time, or it leaves the line to a driver kernel, which opens it by its path.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kv::test {
 
 class SimulatorProcess {
  public:
-  SimulatorProcess();
+  enum class LineUse { kOpenHere, kLeaveClosed };
+
+  explicit SimulatorProcess(LineUse use = LineUse::kOpenHere, const char* stations = "1,2");
   ~SimulatorProcess();
   SimulatorProcess(const SimulatorProcess&) = delete;
   SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
-  // Sends one control command and waits for its closing "ok" or "err" line, which it returns.
-  std::string Control(const std::string& command);
+  // The pseudo-terminal the simulated inverters answer on.
+  const std::string& Path() const { return path_; }
+  // Sends one control command and waits for its closing "ok" or "err" line, which it returns;
+  // the lines before it go to `lines` when given.
+  std::string Control(const std::string& command, std::vector<std::string>* lines = nullptr);
+  // The simulator's state line of one station ("station 1 mode 0 run stop set 0 out 0 ...").
+  std::string Status(int station);
   // Writes a request and reads the reply up to its CR; empty when none comes in time.
   std::string Transact(const std::string& request);
 
@@ -27,6 +36,7 @@ class SimulatorProcess {
   pid_t child_ = -1;
   FILE* commands_ = nullptr;
   FILE* answers_ = nullptr;
+  std::string path_;
   int line_ = -1;
 };
 

@@ -1,4 +1,4 @@
-// The stand-in kernel's driver object, bound to one event sink; it answers what the script
+// The scripted driver object, bound to one event sink; it answers what a test's script
 // says and records every call.
 #pragma once
 
@@ -9,10 +9,10 @@
 
 namespace kv::standin {
 
-class StandinDriver final : public IDriver {
+class ScriptedDriver final : public IDriver {
  public:
-  explicit StandinDriver(IDrEvent* event);
-  ~StandinDriver();
+  explicit ScriptedDriver(IDrEvent* event);
+  ~ScriptedDriver();
 
   HResult KV_CALL QueryInterface(const Guid& iid, void** object) override;
   int32_t KV_CALL AddRef() override;

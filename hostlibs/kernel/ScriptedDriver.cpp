@@ -1,4 +1,4 @@
-#include "hostlibs/kernel/StandinDriver.h"
+#include "hostlibs/kernel/ScriptedDriver.h"
 
 #include "base/Boundary.h"
 #include "hostlibs/kernel/Control.h"
@@ -7,13 +7,13 @@
 
 namespace kv::standin {
 
-StandinDriver::StandinDriver(IDrEvent* event)
+ScriptedDriver::ScriptedDriver(IDrEvent* event)
     : event_(event), serial_(++Control().record.driversMade) {
   if (event_) event_->AddRef();
 }
 
 // The sink must still answer here: its owner releases this object before freeing it.
-StandinDriver::~StandinDriver() {
+ScriptedDriver::~ScriptedDriver() {
   const int32_t interval = SinkInterval();
   if (interval >= 0) ++Control().record.deletedWithLiveSink;
   ++Control().record.driversDeleted;
@@ -21,7 +21,7 @@ StandinDriver::~StandinDriver() {
   if (event_) event_->Release();
 }
 
-HResult KV_CALL StandinDriver::QueryInterface(const Guid& iid, void** object) {
+HResult KV_CALL ScriptedDriver::QueryInterface(const Guid& iid, void** object) {
   if (!object) return kNoInterface;
   const bool known = iid == kIDriverId || iid == kIUnknownId;
   *object = known ? this : nullptr;
@@ -30,49 +30,49 @@ HResult KV_CALL StandinDriver::QueryInterface(const Guid& iid, void** object) {
   return 0;
 }
 
-int32_t KV_CALL StandinDriver::AddRef() {
+int32_t KV_CALL ScriptedDriver::AddRef() {
   ++Control().record.driverAddRefs;
   return ++refs_;
 }
 
-int32_t KV_CALL StandinDriver::Release() {
+int32_t KV_CALL ScriptedDriver::Release() {
   ++Control().record.driverReleases;
   const int32_t left = --refs_;
   if (left == 0) delete this;
   return left;
 }
 
-int32_t KV_CALL StandinDriver::IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) {
+int32_t KV_CALL ScriptedDriver::IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) {
   if (Script().setsMinScanTime) SetMinScanTime(Script().minScanTime);
   return Answer(kIniDriver, arg1, arg2, text, block, SinkInterval());
 }
 
-int32_t KV_CALL StandinDriver::IniDriverEx(int32_t arg) {
+int32_t KV_CALL ScriptedDriver::IniDriverEx(int32_t arg) {
   return Answer(kIniDriverEx, arg, 0, nullptr);
 }
 
-int32_t KV_CALL StandinDriver::OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) {
+int32_t KV_CALL ScriptedDriver::OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) {
   return Answer(kOnDataRead, arg1, arg2, text);
 }
 
-int32_t KV_CALL StandinDriver::OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) {
+int32_t KV_CALL ScriptedDriver::OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) {
   return Answer(kOnDataWrite, arg1, arg2, text);
 }
 
-int32_t KV_CALL StandinDriver::FreeDriver() {
+int32_t KV_CALL ScriptedDriver::FreeDriver() {
   return Answer(kFreeDriver, 0, 0, nullptr);
 }
 
-int32_t KV_CALL StandinDriver::GetDeviceStatus(Bstr* text) {
+int32_t KV_CALL ScriptedDriver::GetDeviceStatus(Bstr* text) {
   return Answer(kGetDeviceStatus, 0, 0, text);
 }
 
-int32_t KV_CALL StandinDriver::WriteLog(int32_t kind, Bstr* text) {
+int32_t KV_CALL ScriptedDriver::WriteLog(int32_t kind, Bstr* text) {
   return Answer(kWriteLog, kind, 0, text);
 }
 
-int32_t StandinDriver::Answer(DriverMethod method, int32_t arg1, int32_t arg2, Bstr* text,
-                              const void* pointer, int32_t interval) {
+int32_t ScriptedDriver::Answer(DriverMethod method, int32_t arg1, int32_t arg2, Bstr* text,
+                               const void* pointer, int32_t interval) {
   ++Control().record.methodCalls[method];
   RecordCall({kCallDriverMethod, serial_, method, arg1, arg2, pointer, interval});
   if (Script().hook) Script().hook(method, Script().hookContext);
@@ -84,13 +84,13 @@ int32_t StandinDriver::Answer(DriverMethod method, int32_t arg1, int32_t arg2, B
   return answer.status;
 }
 
-int32_t StandinDriver::SinkInterval() {
+int32_t ScriptedDriver::SinkInterval() {
   int32_t interval = -1;
   if (!event_ || event_->GetInterval(&interval) != 0) return -1;
   return interval;
 }
 
-void StandinDriver::SetMinScanTime(int32_t value) {
+void ScriptedDriver::SetMinScanTime(int32_t value) {
   if (!event_) return;
   Guarded([&] {
     const OwnedBstr name(WideAscii("MinScanTime"));

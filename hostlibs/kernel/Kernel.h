@@ -1,16 +1,16 @@
-// The stand-in kernel's entry object: it makes one driver object per CreateDriver.
+// The kernel's entry object: one driver object per CreateDriver, working or scripted.
 #pragma once
 
 #include <atomic>
 
 #include "host/Kernel.h"
 
-namespace kv::standin {
+namespace kv::kernel {
 
-class StandinKernel final : public IKernel {
+class Kernel final : public IKernel {
  public:
-  StandinKernel();
-  ~StandinKernel();
+  Kernel();
+  ~Kernel();
 
   HResult KV_CALL QueryInterface(const Guid& iid, void** object) override;
   int32_t KV_CALL AddRef() override;
@@ -21,4 +21,4 @@ class StandinKernel final : public IKernel {
   std::atomic<int32_t> refs_{1};
 };
 
-}  // namespace kv::standin
+}  // namespace kv::kernel

@@ -1,0 +1,46 @@
+// What the kernel takes from the host's parameter block: the port and its line settings, the
+// protocol values, the option flags and the device entries in use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/SerialLine.h"
+
+namespace kv::kernel {
+
+struct DeviceEntry {
+  int32_t entry;         // 0..255
+  std::string address;   // the entry's address text, 8-bit
+  int32_t station;       // its first level as a number; -1 when it is none
+  int32_t typeIndex;     // 1..3
+  std::string typeName;  // 8-bit, system code page
+};
+
+struct ChannelConfig {
+  std::string port;
+  SerialSettings line;
+  int32_t timeout = 0;
+  int32_t interval = 0;
+  int32_t writeRetry = 0;
+  int32_t readRetry = 0;
+  std::array<bool, 3> options{};
+  std::vector<DeviceEntry> devices;
+};
+
+inline constexpr size_t kBlockSize = 56227;
+
+// Reads a block of kBlockSize bytes; throws kv::Error naming the block offset of a settings
+// byte the kernel cannot use.
+ChannelConfig ReadChannelConfig(const uint8_t* block);
+
+// The settings bytes (block offsets 12 to 15) for a line; throws kv::Error for a baud rate
+// the block cannot name.
+std::array<uint8_t, 4> SettingsBytes(const SerialSettings& line);
+
+// "19200 8E2".
+std::string LineText(const SerialSettings& line);
+
+}  // namespace kv::kernel

@@ -1,0 +1,249 @@
+#include "hostlibs/kernel/ChannelTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "hostlibs/kernel/Clock.h"
+
+namespace kv::kernel {
+
+ChannelTable::ChannelTable(int32_t channel, WritePolicy policy)
+    : channel_(channel), policy_(policy) {}
+
+void ChannelTable::SetText(char* field, size_t size, const std::string& text) {
+  const size_t kept = std::min(size - 1, text.size());
+  std::memcpy(field, text.data(), kept);
+  std::memset(field + kept, 0, size - kept);
+}
+
+int32_t ChannelTable::AddTag(const std::string& name, const std::string& address) {
+  std::lock_guard<std::mutex> hold(lock_);
+  KvTagRecord record{};
+  record.quality = KV_QUALITY_NOT_READ;
+  record.access = -1;
+  record.device = -1;
+  SetText(record.name, sizeof record.name, name);
+  SetText(record.address, sizeof record.address, address);
+  records_.push_back(record);
+  info_.push_back({});
+  const auto index = static_cast<int32_t>(records_.size() - 1);
+  names_.emplace(name, index);
+  state_.tags = index + 1;
+  return index;
+}
+
+void ChannelTable::SetTagInfo(int32_t tag, int32_t access, int32_t device, bool valid) {
+  std::lock_guard<std::mutex> hold(lock_);
+  KvTagRecord& record = records_.at(static_cast<size_t>(tag));
+  record.access = valid ? access : -1;
+  record.device = device;
+  if (!valid) record.quality = KV_QUALITY_INVALID;
+  info_.at(static_cast<size_t>(tag)) = {valid, access};
+}
+
+void ChannelTable::SetChannelInfo(const std::string& port, const std::string& device,
+                                  const std::string& line) {
+  std::lock_guard<std::mutex> hold(lock_);
+  SetText(state_.port, sizeof state_.port, port);
+  SetText(state_.device, sizeof state_.device, device);
+  SetText(state_.line, sizeof state_.line, line);
+}
+
+int32_t ChannelTable::Count() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return static_cast<int32_t>(records_.size());
+}
+
+bool ChannelTable::ReadTag(int32_t tag, KvTagRecord& record) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (tag < 0 || static_cast<size_t>(tag) >= records_.size()) return false;
+  record = records_[static_cast<size_t>(tag)];
+  return true;
+}
+
+void ChannelTable::ReadChannel(KvChannelRecord& record) {
+  std::lock_guard<std::mutex> hold(lock_);
+  state_.pendingWrites = static_cast<int32_t>(queue_.size());
+  record = state_;
+}
+
+std::optional<int32_t> ChannelTable::FindTag(const std::string& name) const {
+  const auto found = names_.find(name);
+  if (found != names_.end()) return found->second;
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (name == records_[i].address) return static_cast<int32_t>(i);
+  return std::nullopt;
+}
+
+std::string ChannelTable::Refusal(int32_t tag) const {
+  const KvTagRecord& record = records_[static_cast<size_t>(tag)];
+  const std::string named = std::string("tag '") + record.name + "' (" + record.address + ")";
+  const TagInfo& info = info_[static_cast<size_t>(tag)];
+  if (!info.valid) return named + " was refused by the driver";
+  if (info.access != 1 && info.access != 2) return named + " is read-only";
+  return "";
+}
+
+std::string ChannelTable::QueueWrite(const std::string& name, const std::string& text) {
+  const std::optional<WriteValue> value = ParseWriteValue(text);
+  std::lock_guard<std::mutex> hold(lock_);
+  const std::optional<int32_t> tag = FindTag(name);
+  if (!tag) return "channel " + std::to_string(channel_) + " has no tag '" + name + "'";
+  if (std::string refusal = Refusal(*tag); !refusal.empty()) return refusal;
+  if (!value) return "'" + text + "' is not a value (decimal, 0x hexadecimal, true or false)";
+  if (policy_.overwrite) {
+    const auto same = std::find_if(queue_.begin(), queue_.end(),
+                                   [&](const QueuedWrite& w) { return w.tag == *tag; });
+    if (same != queue_.end()) {
+      same->value = *value;
+      ++same->version;
+      KvTagRecord& record = records_[static_cast<size_t>(*tag)];
+      record.writeValue = value->number;
+      record.writeState = KV_WRITE_PENDING;
+      record.writeMessage[0] = '\0';
+      record.writeTime = NowMs();
+      return "";
+    }
+  }
+  if (queue_.size() >= policy_.capacity) {
+    if (!policy_.overflow)
+      return "the write queue is full (" + std::to_string(policy_.capacity) + " writes)";
+    const QueuedWrite oldest = queue_.front();
+    queue_.pop_front();
+    KvTagRecord& record = records_[static_cast<size_t>(oldest.tag)];
+    dropped_.push_back(std::string(record.name) + " = " + ValueText(oldest.value.number));
+    const bool newer = std::any_of(queue_.begin(), queue_.end(),
+                                   [&](const QueuedWrite& w) { return w.tag == oldest.tag; });
+    if (!newer) {
+      record.writeState = KV_WRITE_DROPPED;
+      record.writeTime = NowMs();
+      SetText(record.writeMessage, sizeof record.writeMessage, "dropped: the write queue was full");
+    }
+  }
+  Enqueue(*tag, *value, NowMs());
+  return "";
+}
+
+void ChannelTable::Enqueue(int32_t tag, const WriteValue& value, int64_t when) {
+  queue_.push_back({nextId_++, tag, value, 0});
+  KvTagRecord& record = records_[static_cast<size_t>(tag)];
+  record.writeValue = value.number;
+  record.writeState = KV_WRITE_PENDING;
+  record.writeMessage[0] = '\0';
+  record.writeTime = when;
+}
+
+void ChannelTable::SetGood(int32_t tag, double value, bool boolean, int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  KvTagRecord& record = records_.at(static_cast<size_t>(tag));
+  record.value = value;
+  record.isBoolean = boolean ? 1 : 0;
+  record.timeStamp = when;
+  record.quality = KV_QUALITY_GOOD;
+}
+
+void ChannelTable::SetQuality(int32_t tag, int32_t quality) {
+  std::lock_guard<std::mutex> hold(lock_);
+  KvTagRecord& record = records_.at(static_cast<size_t>(tag));
+  if (record.quality == KV_QUALITY_INVALID) return;
+  // A tag never read stays so until it gets a value.
+  if (quality == KV_QUALITY_BAD && record.timeStamp == 0) quality = KV_QUALITY_NOT_READ;
+  record.quality = quality;
+}
+
+void ChannelTable::EndScan(int64_t when, bool lineUp) {
+  std::lock_guard<std::mutex> hold(lock_);
+  state_.lastScan = when;
+  ++state_.scans;
+  state_.lineUp = lineUp ? 1 : 0;
+}
+
+std::vector<QueuedWrite> ChannelTable::Writes() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return {queue_.begin(), queue_.end()};
+}
+
+std::deque<QueuedWrite>::iterator ChannelTable::Entry(int64_t id) {
+  return std::find_if(queue_.begin(), queue_.end(),
+                      [&](const QueuedWrite& w) { return w.id == id; });
+}
+
+void ChannelTable::WriteDone(const QueuedWrite& write, int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto entry = Entry(write.id);
+  if (entry == queue_.end() || entry->version != write.version) return;
+  queue_.erase(entry);
+  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
+  record.writeState = KV_WRITE_DONE;
+  record.writeMessage[0] = '\0';
+  record.writeTime = when;
+}
+
+void ChannelTable::WriteFailed(const QueuedWrite& write, const std::string& reason, int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto entry = Entry(write.id);
+  if (entry == queue_.end() || entry->version != write.version) return;
+  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
+  record.writeState = KV_WRITE_FAILED;
+  SetText(record.writeMessage, sizeof record.writeMessage, reason);
+  record.writeTime = when;
+}
+
+void ChannelTable::WriteRejected(const QueuedWrite& write, const std::string& reason,
+                                 int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto entry = Entry(write.id);
+  if (entry == queue_.end() || entry->version != write.version) return;
+  queue_.erase(entry);
+  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
+  record.writeState = KV_WRITE_FAILED;
+  SetText(record.writeMessage, sizeof record.writeMessage, reason);
+  record.writeTime = when;
+}
+
+void ChannelTable::WriteWaiting(const QueuedWrite& write, const std::string& reason) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto entry = Entry(write.id);
+  if (entry == queue_.end() || entry->version != write.version) return;
+  KvTagRecord& record = records_.at(static_cast<size_t>(write.tag));
+  SetText(record.writeMessage, sizeof record.writeMessage, reason);
+}
+
+std::vector<std::string> ChannelTable::TakeDropped() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return std::exchange(dropped_, {});
+}
+
+namespace {
+
+std::mutex& RegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<int32_t, std::shared_ptr<ChannelTable>>& Registry() {
+  static std::map<int32_t, std::shared_ptr<ChannelTable>> channels;
+  return channels;
+}
+
+}  // namespace
+
+bool RegisterChannel(const std::shared_ptr<ChannelTable>& table) {
+  std::lock_guard<std::mutex> hold(RegistryLock());
+  return Registry().emplace(table->Channel(), table).second;
+}
+
+void UnregisterChannel(const ChannelTable* table) {
+  std::lock_guard<std::mutex> hold(RegistryLock());
+  const auto found = Registry().find(table->Channel());
+  if (found != Registry().end() && found->second.get() == table) Registry().erase(found);
+}
+
+std::shared_ptr<ChannelTable> FindChannel(int32_t channel) {
+  std::lock_guard<std::mutex> hold(RegistryLock());
+  const auto found = Registry().find(channel);
+  return found == Registry().end() ? nullptr : found->second;
+}
+
+}  // namespace kv::kernel

@@ -1,0 +1,92 @@
+// What a channel shows a host program: its tag records and state, and its write queue. The
+// driver's scan thread updates it; host program threads read it and queue writes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/KernelTable.h"
+#include "hostlibs/kernel/WriteValue.h"
+
+namespace kv::kernel {
+
+struct QueuedWrite {
+  int64_t id;
+  int32_t tag;
+  WriteValue value;
+  int32_t version;  // grows when a newer value takes the entry's place
+};
+
+struct WritePolicy {
+  bool overwrite = false;  // one entry per tag, a newer value replacing one not yet sent
+  bool overflow = false;   // a write to a full queue pushes out the oldest entry
+  size_t capacity = 256;
+};
+
+class ChannelTable {
+ public:
+  ChannelTable(int32_t channel, WritePolicy policy);
+
+  int32_t Channel() const { return channel_; }
+
+  // Set-up, before the table is shown.
+  int32_t AddTag(const std::string& name, const std::string& address);
+  void SetTagInfo(int32_t tag, int32_t access, int32_t device, bool valid);
+  void SetChannelInfo(const std::string& port, const std::string& device, const std::string& line);
+
+  // Host program side.
+  int32_t Count();
+  bool ReadTag(int32_t tag, KvTagRecord& record);
+  void ReadChannel(KvChannelRecord& record);
+  // Empty when queued, else why not.
+  std::string QueueWrite(const std::string& tag, const std::string& text);
+
+  // Scan side.
+  void SetGood(int32_t tag, double value, bool boolean, int64_t when);
+  void SetQuality(int32_t tag, int32_t quality);
+  void EndScan(int64_t when, bool lineUp);
+  std::vector<QueuedWrite> Writes();
+  // The outcome of sending `write`; an entry whose value changed meanwhile stays pending.
+  void WriteDone(const QueuedWrite& write, int64_t when);
+  void WriteFailed(const QueuedWrite& write, const std::string& reason, int64_t when);
+  void WriteWaiting(const QueuedWrite& write, const std::string& reason);
+  // A write that can never go out leaves the queue, shown as failed.
+  void WriteRejected(const QueuedWrite& write, const std::string& reason, int64_t when);
+  // Entries pushed out of the full queue since the last call, with their tags' names.
+  std::vector<std::string> TakeDropped();
+
+ private:
+  struct TagInfo {
+    bool valid = false;
+    int32_t access = -1;
+  };
+  std::optional<int32_t> FindTag(const std::string& name) const;
+  std::string Refusal(int32_t tag) const;
+  void Enqueue(int32_t tag, const WriteValue& value, int64_t when);
+  std::deque<QueuedWrite>::iterator Entry(int64_t id);
+  static void SetText(char* field, size_t size, const std::string& text);
+
+  const int32_t channel_;
+  const WritePolicy policy_;
+  std::mutex lock_;
+  std::vector<KvTagRecord> records_;
+  std::vector<TagInfo> info_;
+  std::map<std::string, int32_t> names_;
+  KvChannelRecord state_{};
+  std::deque<QueuedWrite> queue_;
+  std::vector<std::string> dropped_;
+  int64_t nextId_ = 1;
+};
+
+// The channels of the process, by their number.
+bool RegisterChannel(const std::shared_ptr<ChannelTable>& table);
+void UnregisterChannel(const ChannelTable* table);
+std::shared_ptr<ChannelTable> FindChannel(int32_t channel);
+
+}  // namespace kv::kernel

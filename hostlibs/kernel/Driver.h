@@ -1,0 +1,96 @@
+// The working kernel's driver object: one channel's line, tags, commands, write queue and link
+// status, driven through the driver's event sink.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Kernel.h"
+#include "hostlibs/kernel/ChannelConfig.h"
+#include "hostlibs/kernel/ChannelTable.h"
+#include "hostlibs/kernel/DeviceState.h"
+#include "hostlibs/kernel/HostCommand.h"
+#include "hostlibs/kernel/HostObjects.h"
+#include "hostlibs/kernel/LogFile.h"
+#include "hostlibs/kernel/ProjectFile.h"
+#include "platform/SerialLine.h"
+
+namespace kv::kernel {
+
+// What a tag is to the kernel.
+enum class TagKind { kItem, kCommLink, kDeviceLink, kEnCommLink, kEnDeviceLink };
+
+struct TagSlot {
+  ComPtr<HostTag> tag;
+  std::string name;
+  TagKind kind = TagKind::kItem;
+  bool valid = false;
+};
+
+class Driver final : public RefCounted<IDriver, &kIDriverId> {
+ public:
+  explicit Driver(IDrEvent* sink);
+  ~Driver() override;
+
+  int32_t KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) override;
+  int32_t KV_CALL IniDriverEx(int32_t arg) override;
+  void KV_CALL Reserved5() override {}
+  int32_t KV_CALL OnDataRead(int32_t arg1, int32_t arg2, Bstr* text) override;
+  int32_t KV_CALL OnDataWrite(int32_t arg1, int32_t arg2, Bstr* text) override;
+  int32_t KV_CALL FreeDriver() override;
+  int32_t KV_CALL GetDeviceStatus(Bstr* text) override;
+  int32_t KV_CALL WriteLog(int32_t kind, Bstr* text) override;
+  void KV_CALL Reserved11() override {}
+  void KV_CALL Reserved12() override {}
+  void KV_CALL Reserved13() override {}
+
+ private:
+  // Set-up (DriverSetup.cpp); each throws kv::Error with the message for the host.
+  std::string Setup(int32_t channel, const uint8_t* block);
+  void HandOverHostObjects();
+  void OpenLog();
+  void OpenLine();
+  void AddTags(const std::vector<ProjectTag>& tags);
+  void SetUpTag(TagSlot& slot);
+  void Teardown();
+
+  // Scans (DriverScan.cpp).
+  std::string Scan(bool& allGood);
+  Outcome Transact(HostCommand& command, DeviceState& device, const char* what);
+  void TakeValues(HostCommand& command);
+  void MarkTags(HostCommand& command, int32_t quality);
+  void PublishLinkTags();
+  DeviceState* DeviceOf(const HostTag& tag);
+  std::string Describe(const HostCommand& command) const;
+
+  // Writes (DriverWrite.cpp).
+  std::string WritePass(bool& allGood);
+  bool WriteOne(const QueuedWrite& write, std::vector<std::string>& failures);
+  void WriteLinkTag(const QueuedWrite& write);
+
+  std::string StatusText() const;
+
+  IDrEvent* sink_;
+  bool ready_ = false;
+  ChannelConfig config_;
+  std::string device_;
+  std::unique_ptr<SerialLine> line_;
+  ComPtr<HostChannel> channel_;
+  ComPtr<HostTagManager> tagManager_;
+  ComPtr<LogFile> log_;
+  ComPtr<CommandList> reads_;
+  std::vector<TagSlot> slots_;
+  std::map<int32_t, DeviceState> devices_;
+  std::shared_ptr<ChannelTable> table_;
+  std::string deviceName_;
+  std::string logProblem_;
+  int32_t interval_ = 0;
+  bool skipSilent_ = true;
+  bool linePolled_ = true;
+  bool lineUp_ = false;
+  int64_t scans_ = 0;
+};
+
+}  // namespace kv::kernel

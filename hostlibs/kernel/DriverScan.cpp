@@ -1,0 +1,163 @@
+// OnDataRead: one scan of the channel's read commands, the values into the table, the link
+// status into the link-status tags.
+#include <algorithm>
+#include <chrono>
+
+#include "hostlibs/kernel/Clock.h"
+#include "hostlibs/kernel/Driver.h"
+#include "hostlibs/kernel/SinkCalls.h"
+
+namespace kv::kernel {
+namespace {
+
+bool Answered(Result result) {
+  return result == Result::kGood || result == Result::kRefused;
+}
+
+std::string Reason(const Outcome& outcome) {
+  std::string reason = ResultText(outcome.result);
+  if (outcome.result == Result::kRefused && outcome.last.nakCode)
+    reason = std::string("refused (NAK ") + outcome.last.nakCode + ")";
+  if (outcome.result == Result::kLineError) reason += ": " + outcome.last.error;
+  return reason;
+}
+
+}  // namespace
+
+std::string Driver::Scan(bool& allGood) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> failures;
+  int32_t sent = 0;
+  int32_t answered = 0;
+  int32_t good = 0;
+  for (auto& [entry, device] : devices_) device.skipThisScan = false;
+  for (const ComPtr<HostCommand>& held : reads_->Commands()) {
+    HostCommand& command = *held.Get();
+    DeviceState* device = DeviceOf(command.FirstTag());
+    if (!device) continue;
+    if (!linePolled_ || !device->polled) {
+      MarkTags(command, KV_QUALITY_OUT_OF_SERVICE);
+      continue;
+    }
+    if (device->skipThisScan) {
+      MarkTags(command, KV_QUALITY_BAD);
+      failures.push_back(Describe(command) + ": skipped, the device did not answer");
+      continue;
+    }
+    const Outcome outcome = Transact(command, *device, "read");
+    ++sent;
+    if (Answered(outcome.result)) ++answered;
+    if (outcome.result == Result::kGood) {
+      ++good;
+      TakeValues(command);
+      continue;
+    }
+    MarkTags(command, KV_QUALITY_BAD);
+    failures.push_back(Describe(command) + ": " + Reason(outcome));
+    if (outcome.result == Result::kTimeout && skipSilent_) device->skipThisScan = true;
+  }
+  lineUp_ = line_ && (sent == 0 || answered > 0);
+  ++scans_;
+  PublishLinkTags();
+  table_->EndScan(NowMs(), lineUp_);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+  SetSinkInteger(
+      *sink_, "MinScanTime",
+      std::max<int32_t>(interval_, static_cast<int32_t>(std::min<int64_t>(took, 1 << 30))));
+
+  allGood = failures.empty();
+  std::string text = "scan " + std::to_string(scans_) + ": " + std::to_string(sent) +
+                     " requests, " + std::to_string(good) + " good";
+  if (!linePolled_) text += "; the line is not polled";
+  for (size_t i = 0; i < failures.size(); ++i) text += (i ? "; " : "; failed: ") + failures[i];
+  return text;
+}
+
+// Runs one command, counting and logging every attempt for its device.
+Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* what) {
+  const std::string described = Describe(command);
+  const Outcome outcome = RunCommand(*line_, *sink_, command, [&](const Attempt& attempt) {
+    device.Count(attempt);
+    const bool good = attempt.result == Result::kGood;
+    if (good && !log_->Verbose()) return;
+    std::string line = std::string(good ? "good " : "FAILED ") + what + " " + described + ": " +
+                       ResultText(attempt.result);
+    if (attempt.result == Result::kRefused && attempt.nakCode)
+      line += std::string(" code ") + attempt.nakCode;
+    if (attempt.result == Result::kLineError) line += ": " + attempt.error;
+    log_->Line(line + "; request " + HexBytes(attempt.request) + "; reply " +
+               HexBytes(attempt.reply));
+  });
+  device.counters.retries += outcome.retries;
+  device.Settle(outcome.result);
+  return outcome;
+}
+
+void Driver::TakeValues(HostCommand& command) {
+  const int64_t now = NowMs();
+  for (const ComPtr<HostTag>& held : command.Tags()) {
+    HostTag& tag = *held.Get();
+    try {
+      const double number = NumberOf(tag.Value());
+      tag.KeepAsGood();
+      table_->SetGood(tag.Row(), number, tag.Value().vt == VT_BOOL, now);
+    } catch (const std::exception&) {
+      tag.RestoreGood();
+      table_->SetQuality(tag.Row(), KV_QUALITY_BAD);
+    }
+  }
+}
+
+void Driver::MarkTags(HostCommand& command, int32_t quality) {
+  for (const ComPtr<HostTag>& held : command.Tags()) {
+    held->RestoreGood();
+    table_->SetQuality(held->Row(), quality);
+  }
+}
+
+void Driver::PublishLinkTags() {
+  const int64_t now = NowMs();
+  for (TagSlot& slot : slots_) {
+    if (!slot.valid || slot.kind == TagKind::kItem) continue;
+    const DeviceState* device = DeviceOf(*slot.tag.Get());
+    bool value = false;
+    switch (slot.kind) {
+      case TagKind::kCommLink:
+        value = linePolled_ && lineUp_;
+        break;
+      case TagKind::kEnCommLink:
+        value = linePolled_;
+        break;
+      case TagKind::kDeviceLink:
+        value = device && linePolled_ && device->polled && device->linked;
+        break;
+      case TagKind::kEnDeviceLink:
+        value = device && device->polled;
+        break;
+      case TagKind::kItem:
+        break;
+    }
+    Variant variant = IntegerValue(value ? 1 : 0);
+    slot.tag->SetValue(&variant);
+    slot.tag->KeepAsGood();
+    table_->SetGood(slot.tag->Row(), value ? 1 : 0, false, now);
+  }
+}
+
+DeviceState* Driver::DeviceOf(const HostTag& tag) {
+  const auto found = devices_.find(const_cast<HostTag&>(tag).GetDeviceIndex());
+  return found == devices_.end() ? nullptr : &found->second;
+}
+
+std::string Driver::Describe(const HostCommand& command) const {
+  const HostTag& first = command.FirstTag();
+  const auto& slot = slots_.at(static_cast<size_t>(first.Row()));
+  std::string text = slot.name + " (" + first.Address() + ")";
+  if (command.Tags().size() > 1)
+    text += " and " + std::to_string(command.Tags().size() - 1) + " more";
+  return text;
+}
+
+}  // namespace kv::kernel

@@ -1,0 +1,93 @@
+// OnDataWrite: the queued writes through their write commands, acknowledged or reported.
+#include "hostlibs/kernel/Clock.h"
+#include "hostlibs/kernel/Driver.h"
+#include "hostlibs/kernel/SinkCalls.h"
+
+namespace kv::kernel {
+namespace {
+
+std::string Reason(const Outcome& outcome) {
+  std::string reason = ResultText(outcome.result);
+  if (outcome.result == Result::kRefused && outcome.last.nakCode)
+    reason = std::string("refused (NAK ") + outcome.last.nakCode + ")";
+  if (outcome.result == Result::kLineError) reason += ": " + outcome.last.error;
+  return reason;
+}
+
+}  // namespace
+
+std::string Driver::WritePass(bool& allGood) {
+  std::vector<std::string> failures;
+  for (const std::string& dropped : table_->TakeDropped()) {
+    failures.push_back(dropped + ": dropped, the write queue was full");
+    log_->Line("FAILED write " + dropped + ": dropped, the write queue was full");
+  }
+  int32_t sent = 0;
+  int32_t done = 0;
+  for (const QueuedWrite& write : table_->Writes()) {
+    const TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
+    if (slot.kind != TagKind::kItem) {
+      WriteLinkTag(write);
+      continue;
+    }
+    const DeviceState* device = DeviceOf(*slot.tag.Get());
+    if (!linePolled_ || !device || !device->polled) {
+      table_->WriteWaiting(write, "waiting: its device is not polled");
+      continue;
+    }
+    ++sent;
+    if (WriteOne(write, failures)) ++done;
+  }
+  allGood = failures.empty();
+  std::string text =
+      std::to_string(sent) + " writes sent, " + std::to_string(done) + " acknowledged";
+  for (size_t i = 0; i < failures.size(); ++i) text += (i ? "; " : "; failed: ") + failures[i];
+  return text;
+}
+
+// One write through a write command set up by the driver for the tag's new value.
+bool Driver::WriteOne(const QueuedWrite& write, std::vector<std::string>& failures) {
+  TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
+  HostTag& tag = *slot.tag.Get();
+  DeviceState& device = *DeviceOf(tag);
+  const std::string named =
+      slot.name + " (" + tag.Address() + ") = " + ValueText(write.value.number);
+  tag.SetWrite(write.value.integral ? IntegerValue(static_cast<int32_t>(write.value.number))
+                                    : RealValue(write.value.number));
+  const auto command = Make<HostCommand>(&tag, true);
+  const bool built =
+      sink_->SetupCommand(&tag, command.Get(), reads_.Get(), tagManager_.Get()) == 0 &&
+      !command->Frames().empty() && !command->Frames().front().empty();
+  if (!built) {
+    const std::string reason = "the driver could not build the write request";
+    table_->WriteRejected(write, reason, NowMs());
+    failures.push_back(named + ": " + reason);
+    log_->Line("FAILED write " + named + ": " + reason);
+    return false;
+  }
+  const Outcome outcome = Transact(*command.Get(), device, "write");
+  if (outcome.result == Result::kGood) {
+    TakeValues(*command.Get());
+    table_->WriteDone(write, NowMs());
+    return true;
+  }
+  tag.RestoreGood();
+  const std::string reason = Reason(outcome);
+  table_->WriteFailed(write, reason, NowMs());
+  failures.push_back(named + ": " + reason + "; kept for the next write pass");
+  return false;
+}
+
+// ENCOMMLINK and ENDEVICELINK: polling of the line or of one device on or off.
+void Driver::WriteLinkTag(const QueuedWrite& write) {
+  TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
+  const bool on = write.value.number != 0;
+  if (slot.kind == TagKind::kEnCommLink) linePolled_ = on;
+  if (slot.kind == TagKind::kEnDeviceLink)
+    if (DeviceState* device = DeviceOf(*slot.tag.Get())) device->polled = on;
+  log_->Line("polling of " + slot.name + " (" + slot.tag->Address() + ") " + (on ? "on" : "off"));
+  table_->WriteDone(write, NowMs());
+  PublishLinkTags();
+}
+
+}  // namespace kv::kernel

@@ -1,0 +1,57 @@
+#include "hostlibs/kernel/Settings.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/Environment.h"
+#include "platform/SerialLine.h"
+
+namespace kv::kernel {
+namespace {
+
+std::mutex& SettingsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<std::string, std::string>& HostSettings() {
+  static std::map<std::string, std::string> settings;
+  return settings;
+}
+
+}  // namespace
+
+void SetSetting(const std::string& name, const char* value) {
+  std::lock_guard<std::mutex> hold(SettingsLock());
+  if (value && *value)
+    HostSettings()[name] = value;
+  else
+    HostSettings().erase(name);
+}
+
+std::optional<std::string> Setting(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> hold(SettingsLock());
+    const auto found = HostSettings().find(name);
+    if (found != HostSettings().end()) return found->second;
+  }
+  std::optional<std::string> value = EnvironmentValue(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+std::string PortSetting(const std::string& port) {
+  std::string name = "KORVADINE_PORT_";
+  for (const char c : port) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : plain ? c : '_';
+  }
+  return name;
+}
+
+std::string PortDevice(const std::string& port) {
+  if (const auto mapped = Setting(PortSetting(port))) return *mapped;
+  return DefaultSerialDevice(port);
+}
+
+}  // namespace kv::kernel

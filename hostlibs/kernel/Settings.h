@@ -1,0 +1,23 @@
+// The kernel's settings: set by a host program, else taken from the environment.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kv::kernel {
+
+inline constexpr const char* kProjectSetting = "KORVADINE_PROJECT";
+inline constexpr const char* kLogDirSetting = "KORVADINE_LOG_DIR";
+inline constexpr const char* kLogLevelSetting = "KORVADINE_LOG_LEVEL";
+
+// A null or empty value removes the host program's setting.
+void SetSetting(const std::string& name, const char* value);
+// The host program's value, else the environment's; none when neither is set or it is empty.
+std::optional<std::string> Setting(const std::string& name);
+
+// The name of the setting that maps a port to its device: KORVADINE_PORT_COM1 for "com1".
+std::string PortSetting(const std::string& port);
+// The device for a port: its setting, else the platform's default.
+std::string PortDevice(const std::string& port);
+
+}  // namespace kv::kernel

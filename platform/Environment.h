@@ -1,0 +1,14 @@
+// The process environment of the platform.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kv {
+
+// The value of the environment variable `name`; none when it is not set.
+std::optional<std::string> EnvironmentValue(const std::string& name);
+// Sets `name` to `value` for this process and the libraries it loads.
+void SetEnvironmentValue(const std::string& name, const std::string& value);
+
+}  // namespace kv

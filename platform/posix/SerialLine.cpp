@@ -1,0 +1,192 @@
+// Serial lines through termios: raw mode, the block's speed and character frame, no flow
+// control; the descriptor is non-blocking and waited on with poll.
+#include "platform/SerialLine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "base/Error.h"
+
+namespace kv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Speed {
+  uint32_t baud;
+  speed_t code;
+};
+constexpr Speed kSpeeds[] = {
+    {300, B300},     {600, B600},       {1200, B1200},     {2400, B2400},
+    {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400},
+};
+
+speed_t SpeedCode(uint32_t baud) {
+  for (const Speed& speed : kSpeeds)
+    if (speed.baud == baud) return speed.code;
+  throw Error("unsupported baud rate " + std::to_string(baud));
+}
+
+tcflag_t SizeFlag(uint8_t dataBits) {
+  switch (dataBits) {
+    case 5:
+      return CS5;
+    case 6:
+      return CS6;
+    case 7:
+      return CS7;
+    case 8:
+      return CS8;
+    default:
+      throw Error("unsupported data bits " + std::to_string(dataBits));
+  }
+}
+
+// Linux numbers the slaves of its pseudo-terminals under these major device numbers.
+constexpr unsigned kPtySlaveMajorFirst = 136;
+constexpr unsigned kPtySlaveMajorLast = 143;
+
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  const unsigned number = major(status.st_rdev);
+  return number >= kPtySlaveMajorFirst && number <= kPtySlaveMajorLast;
+}
+
+void ApplySettings(int fd, const SerialSettings& settings) {
+  termios mode{};
+  if (tcgetattr(fd, &mode) != 0) throw Error(std::strerror(errno));
+  cfmakeraw(&mode);
+  mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  const tcflag_t size = SizeFlag(settings.dataBits);
+  // A pseudo-terminal carries whole bytes without a character frame: it refuses any other
+  // size and a parity bit.
+  const bool framed = !IsPseudoTerminal(fd);
+  mode.c_cflag |= CLOCAL | CREAD | (framed ? size : CS8);
+  if (framed && settings.parity != SerialParity::None) mode.c_cflag |= PARENB;
+  if (framed && settings.parity == SerialParity::Odd) mode.c_cflag |= PARODD;
+  if (settings.stopBits == 2)
+    mode.c_cflag |= CSTOPB;
+  else if (settings.stopBits != 1)
+    throw Error("unsupported stop bits " + std::to_string(settings.stopBits));
+  mode.c_iflag &= ~(IXON | IXOFF | IXANY);
+  mode.c_cc[VMIN] = 0;
+  mode.c_cc[VTIME] = 0;
+  const speed_t speed = SpeedCode(settings.baud);
+  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0 ||
+      tcsetattr(fd, TCSANOW, &mode) != 0)
+    throw Error(std::strerror(errno));
+}
+
+[[noreturn]] void LineFailure(const std::string& port, const std::string& what, int error) {
+  throw Error(port + ": " + what + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+struct SerialLine::Native {
+  int fd = -1;
+  std::string pending;  // received after a terminator, handed out by the next read
+  Clock::time_point written = Clock::now();
+};
+
+std::string DefaultSerialDevice(const std::string& port) {
+  if (port.find('/') != std::string::npos) return port;
+  const bool com = port.size() > 3 &&
+                   (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0) &&
+                   port.find_first_not_of("0123456789", 3) == std::string::npos;
+  if (com) {
+    const unsigned long number = std::stoul(port.substr(3));
+    if (number > 0) return "/dev/ttyS" + std::to_string(number - 1);
+  }
+  return "/dev/" + port;
+}
+
+SerialLine::SerialLine(const std::string& port, const std::string& device,
+                       const SerialSettings& settings)
+    : port_(port), device_(device), native_(new Native) {
+  const std::string name = port == device ? port : port + " (" + device + ")";
+  native_->fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (native_->fd < 0) {
+    const int error = errno;
+    delete native_;
+    LineFailure(name, "cannot open", error);
+  }
+  try {
+    if (!isatty(native_->fd)) throw Error("not a serial device");
+    ApplySettings(native_->fd, settings);
+  } catch (const Error& failure) {
+    close(native_->fd);
+    delete native_;
+    throw Error(name + ": cannot set up the line: " + failure.what());
+  }
+  DropInput();
+}
+
+SerialLine::~SerialLine() {
+  close(native_->fd);
+  delete native_;
+}
+
+void SerialLine::DropInput() {
+  native_->pending.clear();
+  tcflush(native_->fd, TCIFLUSH);
+  char buffer[256];
+  while (read(native_->fd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+void SerialLine::Write(const std::string& frame) {
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    const ssize_t done = write(native_->fd, frame.data() + sent, frame.size() - sent);
+    if (done > 0) {
+      sent += static_cast<size_t>(done);
+      continue;
+    }
+    if (done < 0 && errno != EAGAIN && errno != EINTR) LineFailure(port_, "cannot send", errno);
+    pollfd ready{native_->fd, POLLOUT, 0};
+    if (poll(&ready, 1, 1000) == 0) throw Error(port_ + ": cannot send: the line does not drain");
+  }
+  tcdrain(native_->fd);
+  native_->written = Clock::now();
+}
+
+bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
+  const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
+  std::string& pending = native_->pending;
+  for (;;) {
+    const size_t end = pending.find(terminator);
+    if (end != std::string::npos) {
+      reply.append(pending, 0, end + 1);
+      pending.erase(0, end + 1);
+      return true;
+    }
+    reply += pending;
+    pending.clear();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd ready{native_->fd, POLLIN, 0};
+    const int woken = poll(&ready, 1, static_cast<int>(left));
+    if (woken < 0 && errno != EINTR) LineFailure(port_, "cannot receive", errno);
+    if (woken <= 0) continue;
+    char buffer[256];
+    const ssize_t got = read(native_->fd, buffer, sizeof buffer);
+    if (got > 0)
+      pending.append(buffer, static_cast<size_t>(got));
+    else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+      LineFailure(port_, "cannot receive", got == 0 ? EIO : errno);
+  }
+}
+
+}  // namespace kv
