@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = commands.find('\n');
     const std::string_view command = commands.substr(0, end);
     commands.remove_prefix(end == std::string_view::npos ? commands.size() : end + 1);
+    if (command.find("record") != std::string_view::npos) continue;  // it writes files
     const auto answer = control.Execute(command);
     if (!answer.empty() && answer.back() == "ok" && command.find("fault") != std::string_view::npos)
       faults = true;
