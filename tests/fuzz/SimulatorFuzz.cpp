@@ -17,11 +17,20 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// Digits on the line are 0-9 and A-F; lower case is no digit there.
+bool UpperHexDigits(std::string_view text) {
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
 // The parser's answer agrees with the bytes: a request has its station, the right sum check and
 // exactly the data its instruction takes.
 void ExpectParsed(std::string_view body) {
   const ParsedFrame frame = ParseFrame(body);
-  const auto station = body.size() >= 2 ? ParseHex(body.substr(0, 2)) : std::nullopt;
+  const auto station = body.size() >= 2 && UpperHexDigits(body.substr(0, 2))
+                           ? ParseHex(body.substr(0, 2))
+                           : std::nullopt;
   if (frame.kind == ParsedFrame::Kind::kBroken) {
     KV_FUZZ_CHECK(!station);
     return;
