@@ -22,3 +22,10 @@ foreach(name ShortTranslation BoundedTexts)
   kv_project_warnings(${target})
   add_dependencies(kv_tests ${target})
 endforeach()
+
+# A library of the tool chain's run-time alone, beside the kernel tests: the share of every
+# library's load and unload that is the run-time's own.
+add_library(kv_runtime_only SHARED ${CMAKE_CURRENT_SOURCE_DIR}/support/win32/resources/RuntimeOnly.cpp)
+set_target_properties(kv_runtime_only PROPERTIES OUTPUT_NAME RuntimeOnly PREFIX ""
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/kernel)
+kv_project_warnings(kv_runtime_only)
