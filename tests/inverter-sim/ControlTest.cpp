@@ -158,11 +158,11 @@ TEST_F(ControlTest, RecordWritesEachStationsValuesWhenItTakesARequest) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::filesystem::remove(file);
-  EXPECT_EQ(lines, (Lines{"# time_us station mode set out current voltage status alarms",
-                          "5000 1 0 0 0 0 0 00 0000",
-                          "5000 2 1 0 0 0 0 00 0000",
-                          "5000 1 0 5000 0 0 0 00 0000",
-                          "1005000 2 1 0 0 0 0 00 0000"}));
+  EXPECT_EQ(lines, (Lines{"# time_us station mode run set out current voltage status alarms",
+                          "5000 1 0 0 0 0 0 0 00 0000",
+                          "5000 2 1 0 0 0 0 0 00 0000",
+                          "5000 1 0 0 5000 0 0 0 00 0000",
+                          "1005000 2 1 0 0 0 0 0 00 0000"}));
   EXPECT_EQ(control_.Execute("record /nonexistent-folder/record").back().rfind("err", 0), 0u);
 }
 // clang-format on

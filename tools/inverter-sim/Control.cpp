@@ -200,21 +200,21 @@ void Control::Record(const Words& words) {
   auto file = std::make_unique<std::ofstream>(words[1], std::ios::trunc);
   if (!*file) throw std::invalid_argument("cannot write " + words[1]);
   record_ = std::move(file);
-  *record_ << "# time_us station mode set out current voltage status alarms\n";
+  *record_ << "# time_us station mode run set out current voltage status alarms\n";
   const Micros now = bus_.clock().Now();
   for (int number : bus_.StationNumbers()) RecordValues(*bus_.FindStation(number), now);
   record_->flush();
   bus_.SetAnswered([this](Station& station, Micros at) { RecordValues(station, at); });
 }
 
-// "<time> <station> <mode> <set> <out> <current> <voltage> <status> <alarms>", the last two
-// in hexadecimal as the status line gives them.
+// "<time> <station> <mode> <run> <set> <out> <current> <voltage> <status> <alarms>", the run
+// command as written (0, 2, 4) and the last two in hexadecimal as the status line gives them.
 void Control::RecordValues(Station& station, Micros at) {
   const Readings r = station.Read(at);
   *record_ << at.count() << ' ' << station.number() << ' ' << static_cast<uint32_t>(station.mode())
-           << ' ' << station.set_frequency() << ' ' << r.output_frequency << ' ' << r.output_current
-           << ' ' << r.output_voltage << ' ' << ToHex(r.status, 2) << ' ' << ToHex(r.alarms, 4)
-           << '\n';
+           << ' ' << static_cast<uint32_t>(station.run()) << ' ' << station.set_frequency() << ' '
+           << r.output_frequency << ' ' << r.output_current << ' ' << r.output_voltage << ' '
+           << ToHex(r.status, 2) << ' ' << ToHex(r.alarms, 4) << '\n';
 }
 
 Station& Control::StationArg(const std::string& word) {
