@@ -157,12 +157,16 @@ class SoakRun {
     static const char* const kinds[] = {"nak",   "bad-sum",  "short", "garbage",
                                         "trail", "no-reply", "delay"};
     const int kind = Pick(0, 6);
-    std::string fault = kinds[kind];
-    if (fault == "nak") fault += "=" + std::string(1, "0123456789ABCDEF"[Pick(0, 15)]);
-    if (fault == "short") fault += "=" + std::to_string(Pick(1, 10));
-    if (fault == "garbage" || fault == "trail") fault += "=" + std::to_string(Pick(1, 24));
-    if (fault == "delay") fault += "=" + std::to_string(Pick(20, 2 * options_.timeoutMs - 100));
-    Control("fault " + std::to_string(station) + " " + fault + "*1");
+    const std::string name = kinds[kind];
+    // Appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3.
+    std::string fault = "fault ";
+    fault.append(std::to_string(station)).append(" ").append(name);
+    if (name == "nak") fault.append("=").push_back("0123456789ABCDEF"[Pick(0, 15)]);
+    if (name == "short") fault.append("=").append(std::to_string(Pick(1, 10)));
+    if (name == "garbage" || name == "trail") fault.append("=").append(std::to_string(Pick(1, 24)));
+    if (name == "delay")
+      fault.append("=").append(std::to_string(Pick(20, 2 * options_.timeoutMs - 100)));
+    Control(fault.append("*1"));
     ++injected_[kinds[kind]];
   }
 

@@ -61,10 +61,12 @@ std::unique_ptr<TPDB> SampleBlock() {
   block->Interval = 56;
   block->WriteRetry = 3;
   block->ReadRetry = 4;
+  // Texts appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3.
   for (int k = 0; k < kExtraParamCount; ++k) {
-    WriteCounted(block->ExtraParams[k].Key, "k" + std::to_string(k));
-    WriteCounted(block->ExtraParams[k].Description, "d" + std::to_string(k));
-    WriteCounted(block->ExtraParams[k].Value, "keep" + std::to_string(k));
+    const std::string number = std::to_string(k);
+    WriteCounted(block->ExtraParams[k].Key, std::string("k").append(number));
+    WriteCounted(block->ExtraParams[k].Description, std::string("d").append(number));
+    WriteCounted(block->ExtraParams[k].Value, std::string("keep").append(number));
   }
   return block;
 }
