@@ -108,10 +108,10 @@ uint64_t RawBits(std::string_view hex) {
 
 }  // namespace
 
-void SetVariantFromSpec(OwnedVariant& cell, std::string_view spec) {
+void SetVariantFromLine(OwnedVariant& cell, std::string_view line) {
   Variant& v = *cell.Out();
-  const std::string_view type = FirstWord(spec);
-  const std::string_view value = AfterFirstWord(spec);
+  const std::string_view type = FirstWord(line);
+  const std::string_view value = AfterFirstWord(line);
   if (type == "null") {
     v.vt = VT_NULL;
   } else if (type == "i2") {

@@ -43,6 +43,6 @@ WideText WideFromUtf8(std::string_view text);
 //   | vt N XXXXXXXXXXXXXXXX (any type number and the 8 value bytes in hexadecimal)
 // N is a decimal integer (wrapped to the type), X a decimal number (nan and inf allowed), TEXT
 // one code unit per byte. An unknown word gives an empty variant.
-void SetVariantFromSpec(OwnedVariant& cell, std::string_view spec);
+void SetVariantFromLine(OwnedVariant& cell, std::string_view line);
 
 }  // namespace kv::fuzz

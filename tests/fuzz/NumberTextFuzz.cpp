@@ -215,7 +215,7 @@ Decimal ReferenceDecimal(std::string_view text, double& number) {
 
 void CheckDecimalText(std::string_view text) {
   OwnedVariant value;
-  SetVariantFromSpec(value, "bstr " + std::string(text));
+  SetVariantFromLine(value, "bstr " + std::string(text));
   double expected = 0;
   const Decimal reference = ReferenceDecimal(text, expected);
   try {
@@ -258,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kv::fuzz;
   FuzzInput input(data, size);
   OwnedVariant value;
-  SetVariantFromSpec(value, input.Line());
+  SetVariantFromLine(value, input.Line());
   const std::string_view text = input.Rest();
   CheckIntegers(text);
   CheckTexts(text);

@@ -55,9 +55,9 @@ class CommandSet {
   // The sink keeps the set's tag manager.
   ~CommandSet() { sink_.ReleaseHostObjects(); }
 
-  void SetValues(std::string_view valueSpec) {
+  void SetValues(std::string_view valueLine) {
     for (FakeTag& tag : tags_) {
-      SetVariantFromSpec(tag.value, valueSpec);
+      SetVariantFromLine(tag.value, valueLine);
       tag.calls.clear();
     }
   }
@@ -72,7 +72,7 @@ class CommandSet {
     FakeCommand* first = nullptr;
     for (const char* address : def.addresses) {
       FakeTag& tag = tags_.emplace_back(address);
-      if (def.writeValue) SetVariantFromSpec(tag.writeValue, def.writeValue);
+      if (def.writeValue) SetVariantFromLine(tag.writeValue, def.writeValue);
       Bool16 valid = 0;
       KV_FUZZ_CHECK(event_->CheckTag(&tag, &valid) == 0 && valid);
       FakeCommand& command = first ? spare_.emplace_back(def.writeValue != nullptr)
@@ -103,12 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kv;
   using namespace kv::fuzz;
   FuzzInput input(data, size);
-  const std::string_view valueSpec = input.Line();
+  const std::string_view valueLine = input.Line();
   const std::string_view reply = input.Rest();
   static const auto sink = LineSink();
   static CommandSet set(*sink);
   IDrEvent* event = sink->EventInterface();
-  set.SetValues(valueSpec);
+  set.SetValues(valueLine);
   for (test::FakeCommand& command : set.Commands()) {
     command.calls.clear();
     const bool status = command.statusCommand == true;

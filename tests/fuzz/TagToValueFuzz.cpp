@@ -70,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kv::fuzz;
   FuzzInput input(data, size);
   const std::string address(input.Line());
-  const std::string_view writeSpec = input.Line();
+  const std::string_view writeLine = input.Line();
   const std::string_view reply = input.Rest();
-  const bool write = !writeSpec.empty();
+  const bool write = !writeLine.empty();
 
   const auto sink = LineSink();
   IDrEvent* event = sink->EventInterface();
   FakeTag tag(address);
-  if (write) SetVariantFromSpec(tag.writeValue, writeSpec);
+  if (write) SetVariantFromLine(tag.writeValue, writeLine);
   Bool16 valid = kFlagUnwritten;
   KV_FUZZ_CHECK(event->CheckTag(&tag, &valid) == 0 || !valid);
   KV_FUZZ_CHECK(valid == kTrue16 || valid == kFalse16);

@@ -89,31 +89,31 @@ struct Script {
   std::unique_ptr<TPDB> block;
 };
 
-void AddCall(DocumentCall* calls, int32_t& count, std::string_view spec) {
+void AddCall(DocumentCall* calls, int32_t& count, std::string_view line) {
   if (count >= kMaxDocumentCalls) return;
   DocumentCall& call = calls[count++];
-  call.method = static_cast<int32_t>(Number(FirstWord(spec)));
-  const std::string_view rest = AfterFirstWord(spec);
+  call.method = static_cast<int32_t>(Number(FirstWord(line)));
+  const std::string_view rest = AfterFirstWord(line);
   call.index = static_cast<int32_t>(Number(FirstWord(rest)));
   const auto texts = Parts(AfterFirstWord(rest));
   SetUtf8(call.first, texts[0]);
   if (texts.size() > 1) SetUtf8(call.second, texts[1]);
 }
 
-void AddDevice(Script& script, std::string_view spec, bool leave) {
+void AddDevice(Script& script, std::string_view line, bool leave) {
   if (script.listedDevices >= kMaxDevices) return;
   ScriptDevice& device = script.wizard.devices[script.listedDevices++];
-  device.entry = static_cast<int32_t>(Number(FirstWord(spec)));
+  device.entry = static_cast<int32_t>(Number(FirstWord(line)));
   device.leaveEntry = leave;
-  const auto texts = Parts(AfterFirstWord(spec));
+  const auto texts = Parts(AfterFirstWord(line));
   SetUtf8(device.type, texts[0]);
   if (texts.size() > 1) SetUtf8(device.address, texts[1]);
 }
 
-void AddParam(Script& script, std::string_view spec) {
+void AddParam(Script& script, std::string_view line) {
   if (script.listedParams >= kMaxParams) return;
   ScriptParam& param = script.wizard.params[script.listedParams++];
-  const auto texts = Parts(spec);
+  const auto texts = Parts(line);
   SetUtf8(param.key, texts[0]);
   if (texts.size() > 1) SetUtf8(param.description, texts[1]);
   if (texts.size() > 2) SetUtf8(param.value, texts[2]);
