@@ -39,7 +39,7 @@ long Number(std::string_view text) {
 }
 
 // The parts of `text` between '|'.
-std::vector<std::string_view> Parts(std::string_view text) {
+std::vector<std::string_view> Pieces(std::string_view text) {
   std::vector<std::string_view> parts;
   for (size_t bar = text.find('|');; bar = text.find('|')) {
     parts.push_back(text.substr(0, bar));
@@ -95,7 +95,7 @@ void AddCall(DocumentCall* calls, int32_t& count, std::string_view line) {
   call.method = static_cast<int32_t>(Number(FirstWord(line)));
   const std::string_view rest = AfterFirstWord(line);
   call.index = static_cast<int32_t>(Number(FirstWord(rest)));
-  const auto texts = Parts(AfterFirstWord(rest));
+  const auto texts = Pieces(AfterFirstWord(rest));
   SetUtf8(call.first, texts[0]);
   if (texts.size() > 1) SetUtf8(call.second, texts[1]);
 }
@@ -105,7 +105,7 @@ void AddDevice(Script& script, std::string_view line, bool leave) {
   ScriptDevice& device = script.wizard.devices[script.listedDevices++];
   device.entry = static_cast<int32_t>(Number(FirstWord(line)));
   device.leaveEntry = leave;
-  const auto texts = Parts(AfterFirstWord(line));
+  const auto texts = Pieces(AfterFirstWord(line));
   SetUtf8(device.type, texts[0]);
   if (texts.size() > 1) SetUtf8(device.address, texts[1]);
 }
@@ -113,7 +113,7 @@ void AddDevice(Script& script, std::string_view line, bool leave) {
 void AddParam(Script& script, std::string_view line) {
   if (script.listedParams >= kMaxParams) return;
   ScriptParam& param = script.wizard.params[script.listedParams++];
-  const auto texts = Parts(line);
+  const auto texts = Pieces(line);
   SetUtf8(param.key, texts[0]);
   if (texts.size() > 1) SetUtf8(param.description, texts[1]);
   if (texts.size() > 2) SetUtf8(param.value, texts[2]);
