@@ -38,7 +38,7 @@ long Number(std::string_view text) {
   return std::strtol(std::string(text).c_str(), nullptr, 10);
 }
 
-// The parts of `text` between '|'.
+// The pieces of `text` between '|'.
 std::vector<std::string_view> Pieces(std::string_view text) {
   std::vector<std::string_view> parts;
   for (size_t bar = text.find('|');; bar = text.find('|')) {
