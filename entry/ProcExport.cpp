@@ -97,8 +97,16 @@ void OnProcessAttach() {
   Guarded([] { DeviceTypeNames(); });
 }
 
-// A manager still alive stays as it is, with its bridges and the loaded kernel.
+// A manager still alive stays as it is, with its bridges and the loaded kernel, and so does the
+// lock that guards it: the threads that hold bridges may still call in while the process ends.
 void OnProcessDetach() {
+  if (!ExportLock) return;
+  bool managerAlive = false;
+  {
+    ScopedLock guard(*ExportLock);
+    managerAlive = BridgeManager != nullptr;
+  }
+  if (managerAlive) return;
   delete ExportLock;
   ExportLock = nullptr;
 }
@@ -107,6 +115,12 @@ bool BridgeManagerExists() {
   if (!ExportLock) return false;
   ScopedLock guard(*ExportLock);
   return BridgeManager != nullptr;
+}
+
+int BridgeCount() {
+  if (!ExportLock) return 0;
+  ScopedLock guard(*ExportLock);
+  return BridgeManager ? BridgeManager->BridgeCount() : 0;
 }
 
 }  // namespace kv

@@ -33,7 +33,8 @@ KV_EXPORT int32_t KV_CALL DLLEdDev(int32_t arg, void* block);
 
 namespace kv {
 
-// Whether the bridge manager exists at this moment.
+// Whether the bridge manager exists at this moment, and the bridges it holds (0 without one).
 bool BridgeManagerExists();
+int BridgeCount();
 
 }  // namespace kv

@@ -35,7 +35,8 @@ bool IsOwnReadReply(std::string_view bytes, ICommand* command) {
   const ComPtr<ITag> tag = TagOf(command, 0);
   const int32_t item = tag->GetItemIndex();
   const int32_t digits = kItemReplies[IsItemNumber(item) ? item : ItemMode].digits;
-  if (bytes.size() != static_cast<size_t>(kReplyFrameBytes + digits)) return false;
+  if (bytes.size() != static_cast<size_t>(kReplyFrameBytes) + static_cast<size_t>(digits))
+    return false;
   return SameDigits(TakeBytes(bytes, kReplyStationOffset, kStationDigits),
                     StationDigitsOf(tag.Get()));
 }

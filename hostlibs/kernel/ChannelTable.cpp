@@ -13,8 +13,8 @@ ChannelTable::ChannelTable(int32_t channel, WritePolicy policy)
 
 void ChannelTable::SetText(char* field, size_t size, const std::string& text) {
   const size_t kept = std::min(size - 1, text.size());
-  std::memcpy(field, text.data(), kept);
-  std::memset(field + kept, 0, size - kept);
+  std::fill_n(field, size, '\0');
+  std::copy_n(text.data(), kept, field);
 }
 
 int32_t ChannelTable::AddTag(const std::string& name, const std::string& address) {

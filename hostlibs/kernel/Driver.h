@@ -49,6 +49,8 @@ class Driver final : public DriverObject {
   void HandOverHostObjects();
   void OpenLog();
   void OpenLine();
+  void OpenLineAgain();
+  void CloseLine(const std::string& reason);
   void AddTags(const std::vector<ProjectTag>& tags);
   void SetUpTag(TagSlot& slot);
   void Teardown();
@@ -73,7 +75,8 @@ class Driver final : public DriverObject {
   bool ready_ = false;
   ChannelConfig config_;
   std::string device_;
-  std::unique_ptr<SerialLine> line_;
+  std::unique_ptr<SerialLine> line_;  // null after a line failure, until it opens again
+  std::string lineProblem_;           // why the line is closed
   ComPtr<HostChannel> channel_;
   ComPtr<HostTagManager> tagManager_;
   ComPtr<LogFile> log_;

@@ -24,6 +24,7 @@ std::string Driver::Scan(bool& allGood) {
   int32_t answered = 0;
   int32_t good = 0;
   for (auto& [entry, device] : devices_) device.skipThisScan = false;
+  OpenLineAgain();
   for (const ComPtr<HostCommand>& held : reads_->Commands()) {
     HostCommand& command = *held.Get();
     DeviceState* device = DeviceOf(command.FirstTag());
@@ -69,6 +70,14 @@ std::string Driver::Scan(bool& allGood) {
 
 // Runs one command, counting and logging every attempt for its device.
 Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* what) {
+  if (!line_) {
+    Outcome closed;
+    closed.result = Result::kLineError;
+    closed.last.result = Result::kLineError;
+    closed.last.error = lineProblem_;
+    device.Settle(closed.result);
+    return closed;
+  }
   const std::string described = Describe(command);
   const Outcome outcome = RunCommand(*line_, *sink_, command, [&](const Attempt& attempt) {
     device.Count(attempt);
@@ -84,6 +93,7 @@ Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* 
   });
   device.counters.retries += outcome.retries;
   device.Settle(outcome.result);
+  if (outcome.result == Result::kLineError) CloseLine(outcome.last.error);
   return outcome;
 }
 

@@ -103,6 +103,28 @@ void Driver::OpenLog() {
 void Driver::OpenLine() {
   device_ = PortDevice(config_.port);
   line_ = std::make_unique<SerialLine>(config_.port, device_, config_.line);
+  lineProblem_.clear();
+}
+
+// A line that failed is closed, and opened again at the start of each scan and write pass
+// until it opens: a port that went away (an adapter pulled out, a pseudo-terminal whose other
+// side ended) comes back without a new IniDriver. Each new reason is logged once.
+void Driver::OpenLineAgain() {
+  if (line_) return;
+  try {
+    OpenLine();
+    log_->Line("opened " + config_.port + " again (" + device_ + ")");
+  } catch (const std::exception& failure) {
+    const std::string reason = std::string("the line is closed: ") + failure.what();
+    if (reason != lineProblem_) log_->Line(reason);
+    lineProblem_ = reason;
+  }
+}
+
+void Driver::CloseLine(const std::string& reason) {
+  line_.reset();
+  lineProblem_ = "the line is closed: " + reason;
+  log_->Line("closed " + config_.port + " after a line failure: " + reason);
 }
 
 void Driver::AddTags(const std::vector<ProjectTag>& tags) {
@@ -155,6 +177,7 @@ void Driver::Teardown() {
   if (table_) UnregisterChannel(table_.get());
   table_.reset();
   line_.reset();
+  lineProblem_.clear();
   if (log_) log_->Close();
   slots_.clear();
   devices_.clear();

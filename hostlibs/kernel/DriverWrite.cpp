@@ -14,6 +14,7 @@ std::string Driver::WritePass(bool& allGood) {
   }
   int32_t sent = 0;
   int32_t done = 0;
+  OpenLineAgain();
   for (const QueuedWrite& write : table_->Writes()) {
     const TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
     if (slot.kind != TagKind::kItem) {

@@ -39,6 +39,7 @@ int32_t KV_CALL Kernel::CreateDriver(IDrEvent* event, IDriver** driver) {
     return *driver ? 0 : 1;
   }
   const KernelScript& script = Script();
+  if (script.storesNoDriver) return script.createDriverStatus;
   if (script.createDriverStatus != 0 && !script.storesDriverOnFailure)
     return script.createDriverStatus;
   *driver = new (std::nothrow) ScriptedDriver(event);

@@ -37,14 +37,20 @@ struct MethodAnswer {
   ScriptText message;
 };
 
+// A test's own code, run by a driver method before it answers.
+using DriverHook = void (*)(DriverMethod method, void* context);
+
 struct KernelScript {
   uint8_t getKernelStatus = 0;
   bool givesKernel = true;  // false: GetKernel stores no kernel object
   int32_t createDriverStatus = 0;
   bool storesDriverOnFailure = false;  // a failing CreateDriver still stores a driver object
+  bool storesNoDriver = false;         // CreateDriver stores no driver object, whatever it answers
   MethodAnswer answers[kDriverMethodCount];
   bool setsMinScanTime = false;  // IniDriver sets "MinScanTime" on the sink before answering
   int32_t minScanTime = 0;
+  DriverHook hook = nullptr;  // run by every driver method; null for none
+  void* hookContext = nullptr;
 };
 
 enum CallKind : int32_t {

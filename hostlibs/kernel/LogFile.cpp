@@ -17,7 +17,7 @@ void LogFile::Open(const std::string& path) {
   std::lock_guard<std::mutex> hold(lock_);
   path_ = path;
   file_ = std::fopen(path.c_str(), "a");
-  if (!file_) throw Error("cannot open the log file " + path + ": " + std::strerror(errno));
+  if (!file_) throw Error("cannot open the log file " + path + ": " + ErrnoText(errno));
 }
 
 void LogFile::Close() {

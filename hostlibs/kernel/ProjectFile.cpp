@@ -83,7 +83,7 @@ std::vector<ProjectTag> ChannelTags(const std::string& text, int32_t channel,
 
 std::vector<ProjectTag> ReadProjectFile(const std::string& path, int32_t channel) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw Error("cannot read the project file " + path + ": " + std::strerror(errno));
+  if (!file) throw Error("cannot read the project file " + path + ": " + ErrnoText(errno));
   std::ostringstream text;
   text << file.rdbuf();
   return ChannelTags(text.str(), channel, path);

@@ -64,6 +64,7 @@ int32_t ScriptedDriver::Answer(DriverMethod method, int32_t arg1, int32_t arg2, 
                                const void* pointer, int32_t interval) {
   ++Control().record.methodCalls[method];
   RecordCall({kCallDriverMethod, serial_, method, arg1, arg2, pointer, interval});
+  if (Script().hook) Script().hook(method, Script().hookContext);
   const MethodAnswer& answer = Script().answers[method];
   if (text && answer.message.length > 0)
     *text = Guarded<Bstr>(nullptr, [&] {

@@ -1,6 +1,8 @@
 #include "hostlibs/kernel/Transaction.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/OleValues.h"
 
@@ -69,14 +71,17 @@ Result Judge(IDrEvent& sink, HostCommand& command, const std::string& frame, Att
   return sink.DecodeReply(text.Get(), &command) == 0 ? Result::kGood : Result::kDecodeFailed;
 }
 
+int32_t ReplyTimeout(HostCommand& command) {
+  return command.Timeout() > 0 ? command.Timeout() : kFallbackTimeoutMs;
+}
+
 Attempt Send(SerialLine& line, IDrEvent& sink, HostCommand& command, const std::string& request) {
   Attempt attempt;
   attempt.request = request;
   try {
     line.DropInput();
     line.Write(request);
-    const int32_t timeout = command.Timeout() > 0 ? command.Timeout() : kFallbackTimeoutMs;
-    const Reply reply = ReadReply(line, request, static_cast<uint32_t>(timeout));
+    const Reply reply = ReadReply(line, request, static_cast<uint32_t>(ReplyTimeout(command)));
     attempt.reply = reply.noise + reply.frame;
     attempt.result = Judge(sink, command, reply.frame, attempt);
   } catch (const std::exception& failure) {
@@ -120,6 +125,10 @@ Outcome RunCommand(SerialLine& line, IDrEvent& sink, HostCommand& command,
       outcome.last = Send(line, sink, command, frames[index]);
       outcome.result = outcome.last.result;
       seen(outcome.last);
+      // A reply still on its way must not be taken for the next request's: the line gets the
+      // time-out once more, and the next request drops what came meanwhile.
+      if (outcome.result == Result::kTimeout || outcome.result == Result::kIncomplete)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ReplyTimeout(command)));
       if (outcome.result == Result::kGood || outcome.result == Result::kLineError) break;
     }
     if (outcome.result != Result::kGood) return outcome;

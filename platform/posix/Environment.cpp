@@ -5,13 +5,13 @@
 namespace kv {
 
 std::optional<std::string> EnvironmentValue(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
+  const char* value = std::getenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): see the header
   if (!value) return std::nullopt;
   return std::string(value);
 }
 
 void SetEnvironmentValue(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
+  setenv(name.c_str(), value.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): see the header
 }
 
 }  // namespace kv

@@ -2,17 +2,17 @@
 // file is an empty registry. The file is read anew for every query.
 #include "platform/Registry.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "RegistryFile.h"
+#include "platform/Environment.h"
 
 namespace kv {
 
 RegistryValue ReadMachineValue(const std::string& key, const std::string& name) {
-  const char* path = std::getenv("KORVADINE_REGISTRY");
-  if (!path || !*path) return {};
+  const std::string path = EnvironmentValue("KORVADINE_REGISTRY").value_or("");
+  if (path.empty()) return {};
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

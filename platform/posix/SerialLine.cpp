@@ -64,7 +64,7 @@ bool IsPseudoTerminal(int fd) {
 
 void ApplySettings(int fd, const SerialSettings& settings) {
   termios mode{};
-  if (tcgetattr(fd, &mode) != 0) throw Error(std::strerror(errno));
+  if (tcgetattr(fd, &mode) != 0) throw Error(ErrnoText(errno));
   cfmakeraw(&mode);
   mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
   const tcflag_t size = SizeFlag(settings.dataBits);
@@ -84,11 +84,11 @@ void ApplySettings(int fd, const SerialSettings& settings) {
   const speed_t speed = SpeedCode(settings.baud);
   if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0 ||
       tcsetattr(fd, TCSANOW, &mode) != 0)
-    throw Error(std::strerror(errno));
+    throw Error(ErrnoText(errno));
 }
 
 [[noreturn]] void LineFailure(const std::string& port, const std::string& what, int error) {
-  throw Error(port + ": " + what + ": " + std::strerror(error));
+  throw Error(port + ": " + what + ": " + ErrnoText(error));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "entry/ProcExport.h"
 #include "support/ExportFixture.h"
 #include "support/HostLibraries.h"
+#include "support/KernelLibrary.h"
 #include "support/Worker.h"
 
 namespace kv::test {
@@ -110,6 +111,8 @@ TEST_F(NoBridge, BridgeWithoutDriverObjectGetsNoDriverAnswers) {
          s.storesDriverOnFailure = true;
        }},
       {"no kernel object", [](standin::KernelScript& s) { s.givesKernel = false; }},
+      {"CreateDriver succeeds without storing a driver",
+       [](standin::KernelScript& s) { s.storesNoDriver = true; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +135,29 @@ TEST_F(NoBridge, NullBlockIsRefusedWithoutTouchingAnything) {
   EXPECT_EQ(text, UntouchedCell());
   EXPECT_FALSE(BridgeManagerExists());
   EXPECT_EQ(kernel.Record().getKernelCalls.load(), 0);
+}
+
+// Every forwarding export on a thread without a bridge, while another thread has one: none may
+// make this thread a bridge, so the other thread's FreeDriver frees the manager and the kernel
+// library unloads. No hold of the test's own keeps the library loaded here.
+TEST(NoBridgeOfItsOwn, ForwardingExportsLeaveTheOtherThreadsBridgeTheOnlyOne) {
+  ASSERT_FALSE(BridgeManagerExists());
+  ASSERT_FALSE(KernelLibraryLoaded());
+  auto block = DefaultBlock();
+  Worker other;
+  ASSERT_EQ(other.Run([&] { return IniDriver(1, 2, block.get(), nullptr); }), 1);
+  ASSERT_EQ(BridgeCount(), 1);
+  for (const ExportCall& c : ForwardingCalls()) {
+    SCOPED_TRACE(c.name);
+    char* text = UntouchedCell();
+    EXPECT_EQ(c.call(&text), c.withoutDriver);
+    EXPECT_EQ(text, UntouchedCell());
+    EXPECT_EQ(BridgeCount(), 1);
+  }
+  EXPECT_EQ(other.Run([] { return FreeDriver(); }), 0);
+  EXPECT_FALSE(BridgeManagerExists());
+  EXPECT_FALSE(KernelLibraryLoaded());
+  ReleaseDriver();  // what a bridge of this thread would have kept
 }
 
 using NoKernelLibrary = RuntimeExportTest;

@@ -1,8 +1,10 @@
 // The run-time exports forwarded through the thread's bridge to the stand-in kernel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,58 @@ constexpr char kSupportPackMessage[] =
     "\xB5\xC4\xD6\xA7\xB3\xC5\xB0\xFC\xA1\xA3";
 
 using RuntimeExports = KernelExportTest;
+
+// A kernel whose driver method, while it runs, calls an export from another thread and waits
+// for it. The export lock must not be held across the call, or the other thread blocks.
+struct OtherThreadExport {
+  standin::DriverMethod during;
+  bool called = false;
+  bool returnedInTime = false;
+  std::future<uint16_t> call;  // left running when it blocks; done once the lock is free
+};
+
+void CallExportFromOtherThread(standin::DriverMethod method, void* context) {
+  auto& other = *static_cast<OtherThreadExport*>(context);
+  if (method != other.during || other.called) return;
+  other.called = true;
+  other.call = std::async(std::launch::async, [] { return DetectScanTime(); });
+  other.returnedInTime = other.call.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+TEST_F(RuntimeExports, KernelDriverIsNeverCalledUnderTheExportLock) {
+  struct Case {
+    const char* name;
+    standin::DriverMethod method;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"IniDriver", kIniDriver, [this] { Ini(); }},
+      {"IniDriverEx", kIniDriverEx, [] { IniDriverEx(1); }},
+      {"OnDataRead", kOnDataRead, [] { OnDataRead(1, 2, nullptr); }},
+      {"OnDataWrite", kOnDataWrite, [] { OnDataWrite(1, 2, nullptr); }},
+      {"GetDeviceStatus", kGetDeviceStatus, [] { GetDeviceStatus(nullptr); }},
+      {"WriteLog", kWriteLog, [] { WriteLog(1, nullptr); }},
+      {"FreeDriver", kFreeDriver, [] { FreeDriver(); }},
+      {"ReleaseDriver", kFreeDriver, [] { ReleaseDriver(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.method != kIniDriver) {
+      ASSERT_TRUE(Ini());
+    }
+    OtherThreadExport other{c.method};
+    kernel.Script().hook = CallExportFromOtherThread;
+    kernel.Script().hookContext = &other;
+    c.call();
+    kernel.Script().hook = nullptr;
+    EXPECT_TRUE(other.called);
+    EXPECT_TRUE(other.returnedInTime) << "the other thread's export waited for the lock";
+    if (other.call.valid()) {
+      EXPECT_EQ(other.call.get(), 0);
+    }
+    EXPECT_EQ(FreeDriver(), 0);
+  }
+}
 
 TEST_F(RuntimeExports, IniDriverChecksAndCopiesTheBlockThenInitialisesTheKernelDriver) {
   AddStaleEntry(*block);

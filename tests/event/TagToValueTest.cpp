@@ -75,10 +75,11 @@ TEST_F(TagToValue, CheckedTagGetsItsFrameAndReplyDecodesIntoItsValue) {
 TEST_F(TagToValue, ReplyOfAnotherStationIsNotTaken) {
   FakeTag tag("FRE_OUTPUT0");
   FakeCommand command;
-  // Station 31's answer to the same instruction, late on the line.
+  // Station 31's answer to the same instruction, late on the line, with its own right sum:
+  // only the station tells it apart.
   // clang-format off
   const Exchange exchange = Run(FromTagCheck, tag, command,
-                                Replying("\x02" "1F" "1770" "\x03" "6E" "\r"));
+                                Replying("\x02" "1F" "1770" "\x03" "46" "\r"));
   // clang-format on
   ASSERT_EQ(exchange.checked.result, 0);
   ASSERT_EQ(exchange.setup, 0);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,32 @@ TEST_F(ControlTest, BlankLinesAndCommentsAnswerNothing) {
   EXPECT_TRUE(control_.Execute("   \t").empty());
   EXPECT_TRUE(control_.Execute("# fault 1 no-reply").empty());
   EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
+}
+// clang-format on
+
+// clang-format off
+TEST_F(ControlTest, RecordWritesEachStationsValuesWhenItTakesARequest) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("invsim-record-" + std::to_string(getpid()));
+  clock_.Advance(milliseconds(5));
+  EXPECT_EQ(control_.Execute("set 2 mode 1"), Lines{"ok"});
+  EXPECT_EQ(control_.Execute("record " + file.string()), Lines{"ok"});
+  EXPECT_EQ(Exchange("\x05" "01" "ED" "5" "1388" "F3" "\r"), "\x06" "01" "\r");  // at 5 ms
+  EXPECT_EQ(control_.Execute("fault 2 no-reply"), Lines{"ok"});
+  EXPECT_EQ(Exchange("\x05" "02" "7B" "5" "10" "\r"), "");  // at 1005 ms, taken, not answered
+  EXPECT_EQ(control_.Execute("record off"), Lines{"ok"});
+  EXPECT_EQ(Exchange(kReadFrequency1), "\x02" "01" "0000" "\x03" "21" "\r");
+
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::filesystem::remove(file);
+  EXPECT_EQ(lines, (Lines{"# time_us station mode run set out current voltage status alarms",
+                          "5000 1 0 0 0 0 0 0 00 0000",
+                          "5000 2 1 0 0 0 0 0 00 0000",
+                          "5000 1 0 0 5000 0 0 0 00 0000",
+                          "1005000 2 1 0 0 0 0 0 00 0000"}));
+  EXPECT_EQ(control_.Execute("record /nonexistent-folder/record").back().rfind("err", 0), 0u);
 }
 // clang-format on
 

@@ -33,6 +33,8 @@ TEST(ParseFault, ReadsEveryKindAndFormatsItBack) {
       {"short=3", FaultKind::kShort, 3, 0, "short=3"},
       {"garbage", FaultKind::kGarbage, 4, 0, "garbage=4"},
       {"garbage=0x10", FaultKind::kGarbage, 16, 0, "garbage=16"},
+      {"trail", FaultKind::kTrail, 4, 0, "trail=4"},
+      {"trail=2*1", FaultKind::kTrail, 2, 1, "trail=2*1"},
       {"delay=200", FaultKind::kDelay, 200, 0, "delay=200"},
       {"no-reply*2", FaultKind::kNoReply, -1, 2, "no-reply*2"},
       {"delay=50*3", FaultKind::kDelay, 50, 3, "delay=50*3"},
@@ -48,9 +50,10 @@ TEST(ParseFault, ReadsEveryKindAndFormatsItBack) {
 }
 
 TEST(ParseFault, RefusesWhatItCannotRead) {
-  const char* const texts[] = {"",          "silence",    "nak",       "nak=",      "nak=CC",
-                               "nak=G",     "delay",      "delay=x",   "delay=-1",  "delay=60001",
-                               "short=300", "no-reply=1", "bad-sum*0", "no-reply*", "no-reply*x"};
+  const char* const texts[] = {
+      "",           "silence",   "nak",       "nak=",        "nak=CC",    "nak=G",
+      "delay",      "delay=x",   "delay=-1",  "delay=60001", "short=300", "trail=257",
+      "no-reply=1", "bad-sum*0", "no-reply*", "no-reply*x"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_THROW(ParseFault(text), std::invalid_argument);
@@ -80,6 +83,8 @@ TEST(FaultSet, SpoilsTheReply) {
       {"cut always drops the CR", {"short=50"}, kReply, "\x02" "01" "1770" "\x03" "30", 0},
       {"noise first", {"garbage"}, kReply, "\xFF\x7E\x00\xA5"s + kReply, 0},
       {"6 bytes of noise", {"garbage=6"}, kReply, "\xFF\x7E\x00\xA5\xFF\x7E"s + kReply, 0},
+      {"noise after", {"trail=2"}, kReply, kReply + "\xFF\x7E"s, 0},
+      {"noise on both sides", {"garbage=1", "trail=1"}, kReply, "\xFF"s + kReply + "\xFF"s, 0},
       {"later", {"delay=200"}, kReply, kReply, 200},
       {"combined", {"nak=3", "short=2", "garbage=1", "delay=5"}, kReply, "\xFF" "\x15" "0", 5},
       {"silent wins", {"no-reply", "garbage"}, kReply, "", 0},

@@ -91,6 +91,7 @@ TEST(CheckDeviceEntries, TreatsUnknownTypeIndexAndOverlongNameAsMismatch) {
   };
   const Case cases[] = {
       {"type index above the list", DeviceTypeF500 + 1, 12},
+      {"type index above the list, empty name", DeviceTypeF500 + 1, 0},
       {"type index 255", 255, 12},
       {"length byte beyond the field", DeviceTypeA500, 200},
   };

@@ -41,6 +41,7 @@ class HostBlock {
     At(14) = parity;
     At(15) = stopBits;
   }
+  // Option1 to Option3, by their number.
   void SetOption(int number, bool on) { At(1001 + static_cast<size_t>(number)) = on ? 1 : 0; }
   void SetTimeout(uint16_t ms) { Word(1010, ms); }
   void SetInterval(uint16_t ms) { Word(1012, ms); }

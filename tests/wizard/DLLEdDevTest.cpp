@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -60,10 +61,12 @@ std::unique_ptr<TPDB> SampleBlock() {
   block->Interval = 56;
   block->WriteRetry = 3;
   block->ReadRetry = 4;
+  // Texts appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3.
   for (int k = 0; k < kExtraParamCount; ++k) {
-    WriteCounted(block->ExtraParams[k].Key, "k" + std::to_string(k));
-    WriteCounted(block->ExtraParams[k].Description, "d" + std::to_string(k));
-    WriteCounted(block->ExtraParams[k].Value, "keep" + std::to_string(k));
+    const std::string number = std::to_string(k);
+    WriteCounted(block->ExtraParams[k].Key, std::string("k").append(number));
+    WriteCounted(block->ExtraParams[k].Description, std::string("d").append(number));
+    WriteCounted(block->ExtraParams[k].Value, std::string("keep").append(number));
   }
   return block;
 }
@@ -224,6 +227,51 @@ TEST_F(WizardEdit, ConfirmedEditRewritesDevicesParametersOptionsAndSettings) {
   EXPECT_EQ(Calls(), calls);
   EXPECT_EQ(script->record.references, 0);
   EXPECT_EQ(script->record.filledOutCells, 0);
+}
+
+// What the wizard reports with no place in the block is skipped: the edit ends as it would
+// without it, and the bytes around the caller's block stay as they were.
+TEST_F(WizardEdit, EntriesAndParametersWithNoPlaceInTheBlockAreSkipped) {
+  struct Case {
+    const char* name;
+    int32_t entry;       // a device entry reported, -1 for none
+    int32_t paramIndex;  // where a parameter without a fixed key is reported, -1 for none
+  };
+  const Case cases[] = {
+      {"entry 256", 256, -1}, {"parameter 0", -1, 0}, {"parameter 1", -1, 1},
+      {"parameter 2", -1, 2}, {"parameter 3", -1, 3}, {"parameter 10", -1, 10},
+  };
+  constexpr size_t kGuard = 512;
+  // The caller's block with guard bytes on either side, after an edit with or without the item.
+  auto edited = [&](const Case& c, bool withItem) {
+    std::vector<uint8_t> memory(kGuard + sizeof(TPDB) + kGuard, 0xE7);
+    std::memcpy(memory.data() + kGuard, before.get(), sizeof(TPDB));
+    std::memset(script, 0, sizeof *script);
+    script->confirm = -1;
+    AddDevice(4, u"三菱A500系列", u"2");
+    if (withItem && c.entry >= 0) AddDevice(c.entry, u"三菱F500系列", u"3");
+    const std::u16string fixedKeys[] = {u"timeout", u"interval", u"readretry", u"writeretry"};
+    for (int32_t d = 0; d < std::max(c.paramIndex, 0); ++d) {
+      if (d < 4) {
+        AddParam(fixedKeys[d], u"7");
+      } else {
+        AddParam(u"x", u"extra");
+      }
+    }
+    if (withItem && c.paramIndex >= 0) AddParam(u"stray", u"no place");
+    EXPECT_EQ(DLLEdDev(77, memory.data() + kGuard), 1);
+    return memory;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> without = edited(c, false);
+    const std::vector<uint8_t> with = edited(c, true);
+    ASSERT_EQ(with.size(), without.size());
+    const auto differs = std::mismatch(with.begin(), with.end(), without.begin());
+    EXPECT_EQ(differs.first, with.end())
+        << "byte " << (differs.first - with.begin()) - static_cast<long>(kGuard)
+        << " of the block differs";
+  }
 }
 
 TEST_F(WizardEdit, NoDevicesClearsEveryEntryWholly) {

@@ -137,6 +137,7 @@ void Bus::Dispatch(const std::string& body, Micros at) {
   }
   std::string reply = frame.kind == ParsedFrame::Kind::kRequest ? station.Handle(frame.request, at)
                                                                 : station.Refuse(frame.error, at);
+  if (answered_ && frame.kind == ParsedFrame::Kind::kRequest) answered_(station, at);
   SpoiltReply spoilt;
   if (!reply.empty()) {
     spoilt = node->faults.Apply(std::move(reply), station.number(), ReplyEnd(station.settings()));

@@ -40,6 +40,11 @@ class Bus {
   std::string TakeDue();
 
   void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+  // Told every station that took a request, with the time it took it, after it acted on it;
+  // its faults may still spoil or drop the reply.
+  void SetAnswered(std::function<void(Station&, Micros)> answered) {
+    answered_ = std::move(answered);
+  }
 
  private:
   struct Node {
@@ -66,6 +71,7 @@ class Bus {
   Micros tx_free_{0};
   std::deque<Outgoing> out_;
   std::function<void(const std::string&)> log_;
+  std::function<void(Station&, Micros)> answered_;
 };
 
 }  // namespace invsim

@@ -68,6 +68,9 @@ const char* Control::HelpText() {
          "                       (e.g. param 1 124 0; a new Pr.117 renumbers the station)\n"
          "  status [ST]          per station: mode, run, set/out frequency, current, voltage,\n"
          "                       status byte, alarm history, load, faults\n"
+         "  record FILE|off      write to FILE, from now on, each station's values with the time\n"
+         "                       (steady clock, microseconds) whenever it takes a request, and\n"
+         "                       now; off stops and closes the file\n"
          "  help                 this text\n"
          "  quit                 end the program\n"
          "Each command answers \"ok\" or \"err <reason>\" on its last line.\n";
@@ -93,6 +96,8 @@ std::vector<std::string> Control::Execute(std::string_view line) {
       Param(words, out);
     } else if (command == "status") {
       Status(words, out);
+    } else if (command == "record") {
+      Record(words);
     } else if (command == "help") {
       AppendLines(HelpText(), out);
     } else if (command == "quit") {
@@ -181,6 +186,35 @@ void Control::Status(const Words& words, std::vector<std::string>& out) {
     return;
   }
   for (int number : bus_.StationNumbers()) out.push_back(Describe(number));
+}
+
+Control::~Control() {
+  if (record_) bus_.SetAnswered(nullptr);
+}
+
+void Control::Record(const Words& words) {
+  Expect(words, 2, "record FILE|off");
+  bus_.SetAnswered(nullptr);
+  record_.reset();
+  if (words[1] == "off") return;
+  auto file = std::make_unique<std::ofstream>(words[1], std::ios::trunc);
+  if (!*file) throw std::invalid_argument("cannot write " + words[1]);
+  record_ = std::move(file);
+  *record_ << "# time_us station mode run set out current voltage status alarms\n";
+  const Micros now = bus_.clock().Now();
+  for (int number : bus_.StationNumbers()) RecordValues(*bus_.FindStation(number), now);
+  record_->flush();
+  bus_.SetAnswered([this](Station& station, Micros at) { RecordValues(station, at); });
+}
+
+// "<time> <station> <mode> <run> <set> <out> <current> <voltage> <status> <alarms>", the run
+// command as written (0, 2, 4) and the last two in hexadecimal as the status line gives them.
+void Control::RecordValues(Station& station, Micros at) {
+  const Readings r = station.Read(at);
+  *record_ << at.count() << ' ' << station.number() << ' ' << static_cast<uint32_t>(station.mode())
+           << ' ' << static_cast<uint32_t>(station.run()) << ' ' << station.set_frequency() << ' '
+           << r.output_frequency << ' ' << r.output_current << ' ' << r.output_voltage << ' '
+           << ToHex(r.status, 2) << ' ' << ToHex(r.alarms, 4) << '\n';
 }
 
 Station& Control::StationArg(const std::string& word) {

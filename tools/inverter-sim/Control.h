@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +12,13 @@ namespace invsim {
 
 // The line-based control language, one command per line:
 //   fault ST FAULT | clear ST|all | alarm ST CODE | reset ST | set ST FIELD VALUE |
-//   param ST [N [V]] | status [ST] | help | quit
+//   param ST [N [V]] | status [ST] | record FILE|off | help | quit
 class Control {
  public:
   explicit Control(Bus& bus) : bus_(bus) {}
+  ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
 
   // Runs one line. Answers the lines to send back: any report lines, then "ok" or
   // "err <reason>". An empty line or a comment (#...) answers nothing.
@@ -32,11 +37,14 @@ class Control {
   void Set(const Words& words);
   void Param(const Words& words, std::vector<std::string>& out);
   void Status(const Words& words, std::vector<std::string>& out);
+  void Record(const Words& words);
+  void RecordValues(Station& station, Micros at);
   Station& StationArg(const std::string& word);
   std::string Describe(int number);
 
   Bus& bus_;
   bool quit_ = false;
+  std::unique_ptr<std::ofstream> record_;
 };
 
 }  // namespace invsim

@@ -23,6 +23,7 @@ constexpr KindName kKinds[] = {
     {FaultKind::kNak, "nak", true, true},
     {FaultKind::kShort, "short", true, false},
     {FaultKind::kGarbage, "garbage", true, false},
+    {FaultKind::kTrail, "trail", true, false},
     {FaultKind::kDelay, "delay", true, true},
 };
 
@@ -35,8 +36,9 @@ const KindName& FindKind(std::string_view name) {
   for (const KindName& kind : kKinds) {
     if (name == kind.name) return kind;
   }
-  throw std::invalid_argument("unknown fault '" + std::string(name) +
-                              "' (no-reply, bad-sum, nak=X, short[=N], garbage[=N], delay=MS)");
+  throw std::invalid_argument(
+      "unknown fault '" + std::string(name) +
+      "' (no-reply, bad-sum, nak=X, short[=N], garbage[=N], trail[=N], delay=MS)");
 }
 
 const KindName& NameOf(FaultKind kind) {
@@ -89,7 +91,8 @@ Fault ParseFault(std::string_view text) {
   fault.kind = kind.kind;
   if (equals == std::string_view::npos) {
     if (kind.needs_arg) throw std::invalid_argument(std::string(kind.name) + " needs =value");
-    fault.arg = kind.kind == FaultKind::kGarbage ? kDefaultGarbage : -1;
+    const bool noise = kind.kind == FaultKind::kGarbage || kind.kind == FaultKind::kTrail;
+    fault.arg = noise ? kDefaultGarbage : -1;
     return fault;
   }
   if (!kind.takes_arg) throw std::invalid_argument(std::string(kind.name) + " takes no value");
@@ -140,6 +143,7 @@ SpoiltReply FaultSet::Apply(std::string reply, int station, std::string_view end
         std::min(keep, reply.size() - std::min(reply.size(), std::max<size_t>(1, end.size()))));
   }
   if (const Fault* garbage = find(FaultKind::kGarbage)) reply = Garbage(garbage->arg) + reply;
+  if (const Fault* trail = find(FaultKind::kTrail)) reply += Garbage(trail->arg);
   if (const Fault* delay = find(FaultKind::kDelay)) {
     out.delay = std::chrono::milliseconds(delay->arg);
   }

@@ -8,7 +8,7 @@
 
 namespace invsim {
 
-enum class FaultKind { kNoReply, kBadSum, kNak, kShort, kGarbage, kDelay };
+enum class FaultKind { kNoReply, kBadSum, kNak, kShort, kGarbage, kTrail, kDelay };
 
 // One way a station misbehaves. Text form: KIND[=ARG][*TIMES], e.g. "nak=C", "delay=200*3".
 struct Fault {

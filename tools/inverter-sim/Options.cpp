@@ -224,6 +224,7 @@ std::string UsageText() {
              "  nak=X             answer NAK with error code X (0-9, A-F)\n"
              "  short[=N]         cut the reply to N bytes (default half); its end never goes\n"
              "  garbage[=N]       send N bytes of noise before the reply (default 4)\n"
+             "  trail[=N]         send N bytes of noise after the reply (default 4)\n"
              "  delay=MS          answer MS milliseconds later than the waiting time asks\n"
              "A station keeps one fault of each kind; they combine.\n"
              "\n"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/KernelChannel.h"
+#include "support/KernelLine.h"
 #include "support/simulator/SimulatorProcess.h"
 
 namespace kv::test {
@@ -14,19 +14,6 @@ namespace {
 
 // The scan that waits for a ramp gives up after this many scans.
 constexpr int kMaxScans = 200;
-
-// One word of the simulator's status line, by the word before it ("out" -> "600").
-std::string Field(const std::string& status, const std::string& name) {
-  std::istringstream words(status);
-  std::string word;
-  while (words >> word)
-    if (word == name && words >> word) return word;
-  return "";
-}
-
-double Number(const std::string& status, const std::string& name) {
-  return std::stod(Field(status, name));
-}
 
 // Every item of the inverter at device entry `entry`, tag names ending in `n`.
 std::string EveryItem(int entry, int n) {
@@ -46,47 +33,12 @@ std::string EveryItem(int entry, int n) {
 
 const std::string kTwoInverters = EveryItem(0, 1) + EveryItem(1, 2) + "Line = COMMLINK\n";
 
-class KernelLine : public KernelChannelTest {
+class KernelLine : public KernelLineTest {
  protected:
   void SetUp() override {
-    KernelChannelTest::SetUp();
+    KernelLineTest::SetUp();
     host.SetSetting("KORVADINE_PORT_COM1", simulator.Path().c_str());
     block.SetTimeout(200);
-  }
-
-  Answer Scan() {
-    const Answer answer = host.OnDataRead();
-    EXPECT_NE(answer.text.find("scan "), std::string::npos) << answer.text;
-    return answer;
-  }
-  void ScanGood() {
-    const Answer answer = Scan();
-    EXPECT_TRUE(answer.ok) << answer.text;
-  }
-  // Queues the writes, then one write pass that must have them all acknowledged.
-  void WriteGood(std::initializer_list<std::pair<const char*, const char*>> writes) {
-    for (const auto& [tag, value] : writes) EXPECT_EQ(host.QueueWrite(kChannel, tag, value), "");
-    const Answer answer = host.OnDataWrite();
-    EXPECT_TRUE(answer.ok) << answer.text;
-    for (const auto& [tag, value] : writes) EXPECT_EQ(Tag(tag).writeState, KV_WRITE_DONE) << tag;
-  }
-  // The device entry's line of GetDeviceStatus.
-  std::string DeviceLine(int entry) {
-    const Answer status = host.GetDeviceStatus();
-    EXPECT_TRUE(status.ok) << status.text;
-    std::istringstream lines(status.text);
-    const std::string start = "entry " + std::to_string(entry) + ",";
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind(start, 0) == 0) return line;
-    ADD_FAILURE() << "no line for entry " << entry << " in " << status.text;
-    return "";
-  }
-  // The number after `counter` in the device entry's status line ("requests 12").
-  int64_t Counter(int entry, const std::string& counter) {
-    const std::string line = DeviceLine(entry);
-    const size_t at = line.find(counter + " ");
-    if (at == std::string::npos) return -1;
-    return std::stoll(line.substr(at + counter.size() + 1));
   }
 
   SimulatorProcess simulator{SimulatorProcess::LineUse::kLeaveClosed};

@@ -3,12 +3,27 @@
 #include <dlfcn.h>
 
 namespace kv::test {
+namespace {
 
-bool KernelLibraryLoaded() {
-  void* library = dlopen("libQuorvane.so", RTLD_NOW | RTLD_NOLOAD);
+bool Loaded(const char* file) {
+  void* library = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
   if (!library) return false;
   dlclose(library);
   return true;
+}
+
+}  // namespace
+
+bool KernelLibraryLoaded() {
+  return Loaded("libQuorvane.so");
+}
+
+bool DriverLibraryLoaded() {
+  return Loaded("libKorvadine.so");
+}
+
+bool DriverStaysLoaded() {
+  return false;
 }
 
 }  // namespace kv::test

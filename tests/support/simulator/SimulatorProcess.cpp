@@ -21,7 +21,13 @@ void Check(bool ok, const char* what) {
 
 }  // namespace
 
-SimulatorProcess::SimulatorProcess(LineUse use, const char* stations) {
+SimulatorProcess::SimulatorProcess(LineUse use, const char* stations,
+                                   const std::vector<std::string>& options) {
+  std::vector<std::string> words = {KV_INVERTER_SIM, "--stations", stations};
+  words.insert(words.end(), options.begin(), options.end());
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
   int toChild[2];
   int fromChild[2];
   Check(pipe(toChild) == 0 && pipe(fromChild) == 0, "pipe");
@@ -32,7 +38,7 @@ SimulatorProcess::SimulatorProcess(LineUse use, const char* stations) {
     dup2(fromChild[1], STDOUT_FILENO);
     close(toChild[1]);
     close(fromChild[0]);
-    execl(KV_INVERTER_SIM, KV_INVERTER_SIM, "--stations", stations, static_cast<char*>(nullptr));
+    execv(KV_INVERTER_SIM, arguments.data());
     _exit(127);
   }
   close(toChild[0]);

@@ -15,7 +15,9 @@ class SimulatorProcess {
  public:
   enum class LineUse { kOpenHere, kLeaveClosed };
 
-  explicit SimulatorProcess(LineUse use = LineUse::kOpenHere, const char* stations = "1,2");
+  // `options` go to the program after the stations, e.g. {"--link", path}.
+  explicit SimulatorProcess(LineUse use = LineUse::kOpenHere, const char* stations = "1,2",
+                            const std::vector<std::string>& options = {});
   ~SimulatorProcess();
   SimulatorProcess(const SimulatorProcess&) = delete;
   SimulatorProcess& operator=(const SimulatorProcess&) = delete;

@@ -8,4 +8,12 @@ bool KernelLibraryLoaded() {
   return GetModuleHandleA("Quorvane.dll") != nullptr;
 }
 
+bool DriverLibraryLoaded() {
+  return GetModuleHandleA("Korvadine.dll") != nullptr;
+}
+
+bool DriverStaysLoaded() {
+  return true;
+}
+
 }  // namespace kv::test
