@@ -1,8 +1,9 @@
 #include "Prompter.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
+
+#include "base/Error.h"
 
 namespace kv::wizard {
 namespace {
@@ -19,7 +20,7 @@ std::string Trim(const std::string& text) {
 Prompter::Prompter(const char* answersPath)
     : in_(answersPath ? std::fopen(answersPath, "r") : stdin), fromFile_(answersPath != nullptr) {
   if (!in_)
-    throw std::runtime_error(std::string(answersPath) + ": cannot open: " + std::strerror(errno));
+    throw std::runtime_error(std::string(answersPath) + ": cannot open: " + kv::ErrnoText(errno));
 }
 
 Prompter::~Prompter() {

@@ -1,7 +1,6 @@
 #include "SerialBytes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -60,7 +59,7 @@ void WriteSerialLine(const SerialLine& line, uint8_t* settings) {
   if (stop < 0)
     throw std::invalid_argument("stop bits " + std::to_string(line.stopBits) + " (1 or 2)");
   settings[kPortByte] = static_cast<uint8_t>(line.port.size());
-  std::memcpy(settings + kPortByte + 1, line.port.data(), line.port.size());
+  std::copy(line.port.begin(), line.port.end(), settings + kPortByte + 1);
   settings[kDataBitsByte] = static_cast<uint8_t>(line.dataBits);
   settings[kBaudByte] = static_cast<uint8_t>(baud);
   settings[kParityByte] = static_cast<uint8_t>(parity);

@@ -35,7 +35,7 @@ void* LoadLibraryFromPath(const std::string& path, std::string& reason) {
   const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
-    const char* error = dlerror();
+    const char* error = dlerror();  // NOLINT(concurrency-mt-unsafe): its text is per thread
     reason = error ? error : "not loadable";
   }
   return library;

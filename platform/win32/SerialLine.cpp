@@ -74,12 +74,17 @@ void ApplySettings(HANDLE handle, const SerialSettings& settings) {
   SetupComm(handle, 4096, 4096);
 }
 
-// One ReadFile with the given read time-outs; answers the bytes read.
-DWORD ReadWithTimeouts(HANDLE handle, const std::string& port, char* buffer, DWORD size,
-                       DWORD interval, DWORD total) {
+// Read time-outs of an interval between bytes and a total, in ms.
+COMMTIMEOUTS ReadTimeouts(DWORD interval, DWORD total) {
   COMMTIMEOUTS timeouts{};
   timeouts.ReadIntervalTimeout = interval;
   timeouts.ReadTotalTimeoutConstant = total;
+  return timeouts;
+}
+
+// One ReadFile with the given read time-outs; answers the bytes read.
+DWORD ReadWithTimeouts(HANDLE handle, const std::string& port, char* buffer, DWORD size,
+                       COMMTIMEOUTS timeouts) {
   if (!SetCommTimeouts(handle, &timeouts)) LineFailure(port, "cannot receive");
   DWORD got = 0;
   if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
@@ -158,9 +163,11 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
     char buffer[256];
-    DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1, 0, static_cast<DWORD>(left));
+    DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1,
+                                 ReadTimeouts(0, static_cast<DWORD>(left)));
     if (got)
-      got += ReadWithTimeouts(native_->handle, port_, buffer + 1, sizeof buffer - 1, MAXDWORD, 0);
+      got += ReadWithTimeouts(native_->handle, port_, buffer + 1, sizeof buffer - 1,
+                              ReadTimeouts(MAXDWORD, 0));
     pending.append(buffer, got);
   }
 }
