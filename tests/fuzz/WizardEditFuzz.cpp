@@ -26,6 +26,7 @@
 #include "entry/ProcExport.h"
 #include "model/Catalogue.h"
 #include "model/ConstDef.h"
+#include "support/BlockFixture.h"
 #include "support/WizardStandin.h"
 #include "wizard/ProtocolParams.h"
 
@@ -51,32 +52,6 @@ std::vector<std::string_view> Pieces(std::string_view text) {
 template <typename Text>
 void SetUtf8(Text& text, std::string_view utf8) {
   test::SetText(text, WideFromUtf8(utf8));
-}
-
-std::unique_ptr<TPDB> SampleBlock() {
-  auto block = std::make_unique<TPDB>();
-  FillDefaultBlock(*block);
-  UseEntry(*block, 1, 1, "3");
-  UseEntry(*block, 5, 2, "17");
-  UseEntry(*block, 7, 3, "200.1");
-  block->CommHead = 0x77;
-  for (size_t i = 0; i < kCommSettingsSize; ++i)
-    block->CommSettings[i] = static_cast<uint8_t>(i * 7 + 3);
-  std::memset(block->Reserved1005, 0xA5, sizeof block->Reserved1005);
-  block->Reserved1016 = 0x5A;
-  block->Reserved1017 = 0x12345678;
-  block->Timeout = 1234;
-  block->Interval = 56;
-  block->WriteRetry = 3;
-  block->ReadRetry = 4;
-  // Texts appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3.
-  for (int k = 0; k < kExtraParamCount; ++k) {
-    const std::string number = std::to_string(k);
-    WriteCounted(block->ExtraParams[k].Key, std::string("k").append(number));
-    WriteCounted(block->ExtraParams[k].Description, std::string("d").append(number));
-    WriteCounted(block->ExtraParams[k].Value, std::string("keep").append(number));
-  }
-  return block;
 }
 
 struct Script {
@@ -260,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KV_FUZZ_CHECK(wizard != nullptr);
   std::memset(wizard, 0, sizeof *wizard);
   Script script{*wizard};
-  script.block = SampleBlock();
+  script.block = test::MarkedBlock();
   FuzzInput input(data, size);
   ReadScript(input, script);
 

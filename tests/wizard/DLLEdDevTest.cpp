@@ -42,38 +42,9 @@ bool AllZero(const void* data, size_t size) {
   return true;
 }
 
-// A block whose every field holds something the edit can be seen to keep or replace.
-std::unique_ptr<TPDB> SampleBlock() {
-  auto block = test::DefaultBlock();
-  test::UseEntry(*block, 1, DeviceTypeA500, "3");
-  test::UseEntry(*block, 5, DeviceTypeE500, "17");
-  test::UseEntry(*block, 7, DeviceTypeF500, "200.1");
-  block->CommHead = 0x77;
-  for (size_t i = 0; i < kCommSettingsSize; ++i)
-    block->CommSettings[i] = static_cast<uint8_t>(i * 7 + 3);
-  block->Option1 = 1;
-  block->Option2 = 0;
-  block->Option3 = 1;
-  std::memset(block->Reserved1005, 0xA5, sizeof block->Reserved1005);
-  block->Reserved1016 = 0x5A;
-  block->Reserved1017 = 0x12345678;
-  block->Timeout = 1234;
-  block->Interval = 56;
-  block->WriteRetry = 3;
-  block->ReadRetry = 4;
-  // Texts appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3.
-  for (int k = 0; k < kExtraParamCount; ++k) {
-    const std::string number = std::to_string(k);
-    WriteCounted(block->ExtraParams[k].Key, std::string("k").append(number));
-    WriteCounted(block->ExtraParams[k].Description, std::string("d").append(number));
-    WriteCounted(block->ExtraParams[k].Value, std::string("keep").append(number));
-  }
-  return block;
-}
-
 TEST(DLLEdDevNoHostLibraries, WithoutTheWizardLibraryTheBlockStaysAsItWas) {
   KV_REQUIRE_NO_HOST_LIBRARIES();
-  auto block = SampleBlock();
+  auto block = test::MarkedBlock();
   const auto before = std::make_unique<TPDB>(*block);
   EXPECT_EQ(DLLEdDev(7, block.get()), 2);
   EXPECT_EQ(FirstDifference(*block, *before), -1);
@@ -115,7 +86,7 @@ class WizardEdit : public ::testing::Test {
 
   test::WizardStandin standin;
   WizardScript* script = nullptr;
-  std::unique_ptr<TPDB> block = SampleBlock();
+  std::unique_ptr<TPDB> block = test::MarkedBlock();
   const std::unique_ptr<TPDB> before = std::make_unique<TPDB>(*block);
 };
 
