@@ -1,39 +1,15 @@
 #include "hostlibs/kernel/ChannelConfig.h"
 
-#include <algorithm>
+#include <cstring>
 #include <iterator>
 
+#include "base/CountedText.h"
+#include "base/Define.h"
 #include "base/Error.h"
 #include "host/LineBytes.h"
 
 namespace kv::kernel {
 namespace {
-
-// Offsets in the block (the line's are in host/LineBytes.h).
-constexpr size_t kOptions = 1002;
-constexpr size_t kTimeout = 1010;
-constexpr size_t kInterval = 1012;
-constexpr size_t kWriteRetry = 1014;
-constexpr size_t kReadRetry = 1015;
-constexpr size_t kDevices = 1021;
-constexpr size_t kDeviceSize = 213;
-constexpr size_t kDeviceCount = 256;
-// Offsets in a device entry.
-constexpr size_t kAddress = 0;
-constexpr size_t kAddressCapacity = 50;
-constexpr size_t kTypeIndex = 55;
-constexpr size_t kTypeName = 56;
-constexpr size_t kTypeNameCapacity = 46;
-
-// A counted text: a length byte, then as many characters (a longer length is cut).
-std::string Counted(const uint8_t* at, size_t capacity) {
-  const size_t length = std::min<size_t>(at[0], capacity);
-  return std::string(reinterpret_cast<const char*>(at + 1), length);
-}
-
-uint16_t Word(const uint8_t* at) {
-  return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
 
 [[noreturn]] void BadByte(size_t offset, const char* what, uint8_t value,
                           const std::string& allowed) {
@@ -72,31 +48,34 @@ int32_t StationOf(const std::string& address) {
   return std::stoi(first);
 }
 
-std::vector<DeviceEntry> DevicesOf(const uint8_t* block) {
+std::vector<DeviceEntry> DevicesOf(const TPDB& block) {
   std::vector<DeviceEntry> devices;
-  for (size_t i = 0; i < kDeviceCount; ++i) {
-    const uint8_t* entry = block + kDevices + kDeviceSize * i;
-    if (entry[kTypeIndex] == 0) continue;
-    const std::string address = Counted(entry + kAddress, kAddressCapacity);
-    devices.push_back({static_cast<int32_t>(i), address, StationOf(address), entry[kTypeIndex],
-                       Counted(entry + kTypeName, kTypeNameCapacity)});
+  for (int i = 0; i < kDeviceCount; ++i) {
+    const TDeviceEntry& entry = block.Devices[i];
+    if (entry.TypeIndex == 0) continue;
+    const std::string address = ReadCounted(entry.Address);
+    devices.push_back(
+        {i, address, StationOf(address), entry.TypeIndex, ReadCounted(entry.TypeName)});
   }
   return devices;
 }
 
 }  // namespace
 
-ChannelConfig ReadChannelConfig(const uint8_t* block) {
-  if (!block) throw Error("no parameter block");
+ChannelConfig ReadChannelConfig(const uint8_t* bytes) {
+  if (!bytes) throw Error("no parameter block");
+  const TPDB& block = *reinterpret_cast<const TPDB*>(bytes);
+  TSerialParam head;
+  std::memcpy(&head, block.CommSettings, sizeof head);
   ChannelConfig config;
-  config.port = Counted(block + kLinePortOffset, kLinePortCapacity);
+  config.port = ReadCounted(head.PortName);
   if (config.port.empty()) throw Error("the parameter block names no port");
-  config.line = LineOf(block);
-  config.timeout = Word(block + kTimeout);
-  config.interval = Word(block + kInterval);
-  config.writeRetry = block[kWriteRetry];
-  config.readRetry = block[kReadRetry];
-  for (size_t i = 0; i < config.options.size(); ++i) config.options[i] = block[kOptions + i] != 0;
+  config.line = LineOf(bytes);
+  config.timeout = block.Timeout;
+  config.interval = block.Interval;
+  config.writeRetry = block.WriteRetry;
+  config.readRetry = block.ReadRetry;
+  config.options = {block.Option1 != 0, block.Option2 != 0, block.Option3 != 0};
   config.devices = DevicesOf(block);
   return config;
 }

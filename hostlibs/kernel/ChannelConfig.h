@@ -30,9 +30,7 @@ struct ChannelConfig {
   std::vector<DeviceEntry> devices;
 };
 
-inline constexpr size_t kBlockSize = 56227;
-
-// Reads a block of kBlockSize bytes; throws kv::Error naming the block offset of a settings
+// Reads a block of kPdbSize bytes; throws kv::Error naming the block offset of a settings
 // byte the kernel cannot use. The settings bytes are read as host/LineBytes.h describes them.
 ChannelConfig ReadChannelConfig(const uint8_t* block);
 

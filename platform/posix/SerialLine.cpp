@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "base/Error.h"
+#include "platform/LineReceive.h"
 
 namespace kv {
 namespace {
@@ -163,30 +164,20 @@ void SerialLine::Write(const std::string& frame) {
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
-  std::string& pending = native_->pending;
-  for (;;) {
-    const size_t end = pending.find(terminator);
-    if (end != std::string::npos) {
-      reply.append(pending, 0, end + 1);
-      pending.erase(0, end + 1);
-      return true;
-    }
-    reply += pending;
-    pending.clear();
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd ready{native_->fd, POLLIN, 0};
-    const int woken = poll(&ready, 1, static_cast<int>(left));
-    if (woken < 0 && errno != EINTR) LineFailure(port_, "cannot receive", errno);
-    if (woken <= 0) continue;
-    char buffer[256];
-    const ssize_t got = read(native_->fd, buffer, sizeof buffer);
-    if (got > 0)
-      pending.append(buffer, static_cast<size_t>(got));
-    else if (got == 0 || (errno != EAGAIN && errno != EINTR))
-      LineFailure(port_, "cannot receive", got == 0 ? EIO : errno);
-  }
+  return ReceiveThrough(native_->pending, terminator, deadline, reply,
+                        [this](int64_t leftMs, std::string& pending) {
+                          pollfd ready{native_->fd, POLLIN, 0};
+                          const int woken = poll(&ready, 1, static_cast<int>(leftMs));
+                          if (woken < 0 && errno != EINTR)
+                            LineFailure(port_, "cannot receive", errno);
+                          if (woken <= 0) return;
+                          char buffer[256];
+                          const ssize_t got = read(native_->fd, buffer, sizeof buffer);
+                          if (got > 0)
+                            pending.append(buffer, static_cast<size_t>(got));
+                          else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+                            LineFailure(port_, "cannot receive", got == 0 ? EIO : errno);
+                        });
 }
 
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "base/Error.h"
+#include "platform/LineReceive.h"
 
 namespace kv {
 namespace {
@@ -149,27 +150,16 @@ void SerialLine::Write(const std::string& frame) {
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
-  std::string& pending = native_->pending;
-  for (;;) {
-    const size_t end = pending.find(terminator);
-    if (end != std::string::npos) {
-      reply.append(pending, 0, end + 1);
-      pending.erase(0, end + 1);
-      return true;
-    }
-    reply += pending;
-    pending.clear();
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    char buffer[256];
-    DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1,
-                                 ReadTimeouts(0, static_cast<DWORD>(left)));
-    if (got)
-      got += ReadWithTimeouts(native_->handle, port_, buffer + 1, sizeof buffer - 1,
-                              ReadTimeouts(MAXDWORD, 0));
-    pending.append(buffer, got);
-  }
+  return ReceiveThrough(native_->pending, terminator, deadline, reply,
+                        [this](int64_t leftMs, std::string& pending) {
+                          char buffer[256];
+                          DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1,
+                                                       ReadTimeouts(0, static_cast<DWORD>(leftMs)));
+                          if (got)
+                            got += ReadWithTimeouts(native_->handle, port_, buffer + 1,
+                                                    sizeof buffer - 1, ReadTimeouts(MAXDWORD, 0));
+                          pending.append(buffer, got);
+                        });
 }
 
 }  // namespace kv

@@ -1,0 +1,35 @@
+// The read loop both forms of the serial line share: bytes through a terminator, from what
+// an earlier read left over first, then from the line until a deadline.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace kv {
+
+// Appends to `reply` the bytes up to and including `terminator`: first from `pending`, then
+// from `receive(leftMs, pending)`, which appends what the line gives within leftMs (> 0).
+// False once `deadline` has passed without the terminator; bytes after it stay in `pending`.
+template <typename Receive>
+bool ReceiveThrough(std::string& pending, char terminator,
+                    std::chrono::steady_clock::time_point deadline, std::string& reply,
+                    Receive receive) {
+  for (;;) {
+    const size_t end = pending.find(terminator);
+    if (end != std::string::npos) {
+      reply.append(pending, 0, end + 1);
+      pending.erase(0, end + 1);
+      return true;
+    }
+    reply += pending;
+    pending.clear();
+    const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             deadline - std::chrono::steady_clock::now())
+                             .count();
+    if (left <= 0) return false;
+    receive(left, pending);
+  }
+}
+
+}  // namespace kv
