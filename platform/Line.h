@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/SerialLine.h"
+#include "platform/SerialSettings.h"
 
 namespace kv {
 

@@ -4,37 +4,32 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Line.h"
+#include "platform/SerialSettings.h"
+
 namespace kv {
-
-enum class SerialParity : uint8_t { None, Odd, Even };
-
-struct SerialSettings {
-  uint32_t baud = 19200;
-  uint8_t dataBits = 8;
-  SerialParity parity = SerialParity::Even;
-  uint8_t stopBits = 2;
-};
 
 // The device a port name opens when nothing maps it elsewhere: on Windows "\\.\COM1" for
 // "COM1"; on POSIX a name holding "/" is the path itself and "COMn" is "/dev/ttyS<n-1>".
 std::string DefaultSerialDevice(const std::string& port);
 
-class SerialLine {
+class SerialLine final : public Line {
  public:
   // Opens `device` for the port `port` with `settings`; throws kv::Error naming both and the
   // system's reason when the device cannot be opened or refuses the settings.
   SerialLine(const std::string& port, const std::string& device, const SerialSettings& settings);
-  ~SerialLine();
+  ~SerialLine() override;
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
 
   // Discards what was received and not yet read.
-  void DropInput();
+  void DropInput() override;
   // Sends `frame` and returns once it has left; the reply deadline counts from then.
-  void Write(const std::string& frame);
+  void Write(const std::string& frame) override;
   // Appends received bytes to `reply` up to and including `terminator`; stops without it
   // `timeoutMs` after the end of the last Write. True when the terminator came.
-  bool ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply);
+  bool ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) override;
+  std::string Name() const override;
 
   const std::string& Port() const { return port_; }
   const std::string& Device() const { return device_; }

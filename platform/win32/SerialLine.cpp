@@ -125,6 +125,10 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
   DropInput();
 }
 
+std::string SerialLine::Name() const {
+  return port_ == device_ ? port_ : port_ + " (" + device_ + ")";
+}
+
 SerialLine::~SerialLine() {
   CloseHandle(native_->handle);
   delete native_;
