@@ -1,6 +1,7 @@
 // The command line of one subcommand: options with values, flags and operands.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -18,8 +19,8 @@ class Arguments {
   bool Has(const std::string& option) const;
   std::string Value(const std::string& option, const std::string& fallback = "") const;
   std::vector<std::string> Values(const std::string& option) const;
-  // A whole number of at least `min`; throws UsageError otherwise.
-  long Number(const std::string& option, long fallback, long min) const;
+  // A whole number from `min` to `max`; throws UsageError naming the range otherwise.
+  long Number(const std::string& option, long fallback, long min, long max = INT32_MAX) const;
   const std::vector<std::string>& Operands() const { return operands_; }
 
  private:

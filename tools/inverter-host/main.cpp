@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "Failure.h"
+#include "tools/common/TerminalText.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   }
   const Command command = Find(all[0]);
   if (!command) {
-    std::fprintf(stderr, "%s: %s: unknown command (try %s help)\n", kName, all[0].c_str(), kName);
+    std::fprintf(stderr, "%s: %s: unknown command (try %s help)\n", kName,
+                 kvtools::TerminalText(all[0]).c_str(), kName);
     return 2;
   }
   const kvhost::Args args(all.begin() + 1, all.end());
@@ -47,11 +49,11 @@ int main(int argc, char** argv) {
   try {
     return command(args);
   } catch (const kvhost::UsageError& e) {
-    std::fprintf(stderr, "%s: %s: %s\n\n%s", kName, all[0].c_str(), e.what(),
-                 kvhost::UsageText(all[0]));
+    std::fprintf(stderr, "%s: %s: %s\n\n%s", kName, all[0].c_str(),
+                 kvtools::TerminalText(e.what()).c_str(), kvhost::UsageText(all[0]));
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", kName, e.what());
+    std::fprintf(stderr, "%s: %s\n", kName, kvtools::TerminalText(e.what()).c_str());
     return 1;
   }
 }
