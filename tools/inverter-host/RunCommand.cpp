@@ -131,6 +131,7 @@ void Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
       std::this_thread::sleep_for(kTick);
       continue;
     }
+    while (std::optional<std::string> refusal = input->NextRefusal()) monitor.OnFailure(*refusal);
     if (std::optional<std::string> line = input->Next(kTick)) {
       if (!Execute(*line, script, runners, monitor)) return;
     } else if (input->Ended()) {
