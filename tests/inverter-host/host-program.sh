@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, line, run, trend, interrupt.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -62,6 +62,30 @@ case_tags() {
   expect out '^  FRE_OUTPUT +read +number' "FRE_OUTPUT's template"
   expect out '^  MODE +read/write ' "MODE's access"
   expect out '^  POWER +write ' "POWER's access"
+}
+
+# The options come from one table per subcommand: an unknown one is refused with exit 2 and
+# the usage hint; the shared ones serve every subcommand; --version answers.
+case_options() {
+  local command status
+  for command in tags configure run; do
+    status=0
+    "$program" $command --frobnicate >out 2>err || status=$?
+    [ $status -eq 2 ] && pass || fail "$command --frobnicate ended with $status, not 2"
+    expect err "^inverter-host: $command: unknown option --frobnicate$" "$command: the refusal"
+    expect err "^Try 'inverter-host $command --help' for more\.$" "$command: the usage hint"
+    "$program" $command --help >out 2>&1 || fail "$command --help ended with $?"
+    expect out '^  --host-libs DIR ' "$command --help: the shared options"
+  done
+  "$program" tags --driver "$driver" --host-libs "$host_libs" --baud 9600 --parity odd \
+    >out 2>&1 || fail "tags with the shared options ended with $?"
+  expect out '^Tag templates of ' "tags with --host-libs"
+  status=0
+  "$program" run x.toml --parity evn >out 2>err || status=$?
+  [ $status -eq 2 ] && pass || fail "--parity evn ended with $status, not 2"
+  expect err "^inverter-host: run: --parity 'evn': none, even or odd$" "the parity refused"
+  "$program" --version >out 2>&1 || fail "--version ended with $?"
+  expect out '^inverter-host [0-9]+\.[0-9]+\.[0-9]+$' "the version"
 }
 
 # Each refusal names what it is about: program arguments | expected stderr | exit code.

@@ -14,6 +14,7 @@
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
+#include "LineOptions.h"
 #include "Monitor.h"
 #include "ProjectFile.h"
 #include "TagFormat.h"
@@ -145,14 +146,9 @@ std::vector<std::string> WatchList(const std::string& text) {
   return names;
 }
 
-}  // namespace
-
-int RunCommand(const Args& args) {
-  const Arguments arguments(args,
-                            {"--driver", "--host-libs", "--trend", "--scans", "--every", "--port",
-                             "--log-dir", "--watch"},
-                            {"--no-input", "--verbose-log"}, {"--port"});
+int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
+  const LineOptions line = ReadLineOptions(arguments);
   const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
   const int every = static_cast<int>(arguments.Number("--every", 1, 0));
   if (arguments.Has("--no-input") && scans == 0)
@@ -165,6 +161,7 @@ int RunCommand(const Args& args) {
   std::vector<Channel> channels;
   for (const std::string& path : arguments.Operands())
     channels.push_back(OpenChannel(path, driver, hostLibs));
+  for (Channel& channel : channels) ApplyLineOptions(line, channel.block);
   const ProjectFile project(channels);
   kernel.Set("KORVADINE_PROJECT", project.Path());
   SetPorts(arguments, channels, kernel);
@@ -189,5 +186,42 @@ int RunCommand(const Args& args) {
   }
   return failed ? 1 : 0;
 }
+
+constexpr Option kOptions[] = {
+    {"--trend", "FILE", "record every value read to FILE (CSV with time stamps)", false},
+    {"--scans", "N", "stop after N scans of each channel", false},
+    {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
+    {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
+    {"--port", "NAME=DEV", "the device a port name stands for (POSIX), e.g. COM1=/dev/ttyUSB0",
+     true},
+    {"--log-dir", "DIR", "folder of the driver's log file", false},
+    {"--verbose-log", nullptr, "log every transaction", false},
+    {"--no-input", nullptr, "read no commands (needs --scans)", false},
+};
+
+}  // namespace
+
+const Subcommand kRunSubcommand = {
+    "run",
+    "CHANNEL...",
+    "poll one or more channels, show their tags and take write commands",
+    "Runs each channel (a saved channel or a .toml configuration file) on its own thread:\n"
+    "initialises the driver, polls at the scan time the driver gives and the channel's\n"
+    "interval, and shows every tag with its value, quality and age, and each inverter's link\n"
+    "state and counters. Commands on standard input write through the driver:\n"
+    "  freq TAG HZ      set frequency (FRE_SET tag), e.g. freq inv1.set 30.5\n"
+    "  mode TAG N       operation mode (MODE tag): 0 computer link, 1 external, 2 PU\n"
+    "  fwd TAG | rev TAG | stop TAG   run forward, run reverse, stop (POWER tag)\n"
+    "  write TAG VALUE  any writable tag\n"
+    "  wait SECONDS | scans N   hold the following commands (for scripts)\n"
+    "  show | devices   the tables, or the devices' counters, now\n"
+    "  quit             end (so do the end of input and Ctrl-C)\n",
+    OptionTable(kOptions),
+    nullptr,
+    "  inverter-host run line1\n"
+    "  inverter-host run examples/two-inverters.toml --trend trend.csv\n"
+    "  echo 'freq inv1.set 30' | inverter-host run line1 --scans 20\n",
+    Run,
+};
 
 }  // namespace kvhost
