@@ -10,26 +10,32 @@
 #include "Failure.h"
 #include "HostLibrary.h"
 #include "LineOptions.h"
+#include "TagRules.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
 #include "base/Define.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
+
+std::string Shown(const std::string& text) {
+  return kvtools::TerminalText(text);
+}
 
 Channel StartChannel(const Arguments& arguments, const DriverLibrary& driver,
                      const std::string& path) {
   if (arguments.Has("--from")) {
     Channel channel =
         OpenChannel(arguments.Value("--from"), driver, arguments.Value("--host-libs"));
-    std::printf("Channel from %s\n", arguments.Value("--from").c_str());
+    std::printf("Channel from %s\n", Shown(arguments.Value("--from")).c_str());
     return channel;
   }
   if (!arguments.Has("--new") && ChannelExists(path)) {
-    std::printf("Editing channel %s\n", ChannelBase(path).c_str());
+    std::printf("Editing channel %s\n", Shown(ChannelBase(path)).c_str());
     return LoadChannel(path, driver.BlockSize());
   }
-  std::printf("New channel %s with the driver's defaults\n", ChannelBase(path).c_str());
+  std::printf("New channel %s with the driver's defaults\n", Shown(ChannelBase(path)).c_str());
   Channel channel;
   channel.name = ChannelBase(path);
   channel.block = driver.NewBlock();
@@ -45,10 +51,10 @@ void EditTags(const Arguments& arguments, Channel& channel) {
   }
   for (const std::string& text : arguments.Values("--tag")) {
     const size_t equals = text.find('=');
-    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size() ||
-        text.find_first_of(" \t") != std::string::npos)
+    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size())
       throw UsageError("--tag " + text + ": expected NAME=ADDRESS");
     Tag tag{text.substr(0, equals), text.substr(equals + 1), "--tag"};
+    CheckTag(tag);
     auto found = std::find_if(channel.tags.begin(), channel.tags.end(),
                               [&](const Tag& other) { return other.name == tag.name; });
     if (found != channel.tags.end())
@@ -61,17 +67,17 @@ void EditTags(const Arguments& arguments, Channel& channel) {
 void ShowSaved(const Channel& channel, const std::string& base) {
   kv::TPDB block;
   std::memcpy(&block, channel.block.data(), sizeof block);
-  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", base.c_str(),
-              channel.block.size(), base.c_str(), channel.tags.size());
+  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", Shown(base).c_str(),
+              channel.block.size(), Shown(base).c_str(), channel.tags.size());
   std::printf("  port %s, timeout %u, interval %u, read retries %u, write retries %u\n",
-              PortName(channel.block).c_str(), block.Timeout, block.Interval, block.ReadRetry,
-              block.WriteRetry);
+              Shown(PortName(channel.block)).c_str(), block.Timeout, block.Interval,
+              block.ReadRetry, block.WriteRetry);
   for (int i = 0; i < kv::kDeviceCount; ++i) {
     const kv::TDeviceEntry& entry = block.Devices[i];
     if (entry.TypeIndex == 0) continue;
     std::printf("  entry %d: %s, station %s\n", i,
-                DisplayAnsi(kv::ReadCounted(entry.TypeName)).c_str(),
-                kv::ReadCounted(entry.Address).c_str());
+                Shown(DisplayAnsi(kv::ReadCounted(entry.TypeName))).c_str(),
+                Shown(kv::ReadCounted(entry.Address)).c_str());
   }
 }
 

@@ -17,6 +17,8 @@
 #include "Kernel.h"
 #include "LineOptions.h"
 #include "Monitor.h"
+#include "NearestName.h"
+#include "NumberText.h"
 #include "ProjectFile.h"
 #include "TagFormat.h"
 
@@ -95,11 +97,18 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
   if (command.kind != InputKind::Nothing) monitor.OnMessage("> " + line);
   switch (command.kind) {
     case InputKind::Write:
-      if (!WriteTag(command, runners, monitor)) ++script.refused;
+      try {
+        if (!WriteTag(command, runners, monitor)) ++script.refused;
+      } catch (const UsageError& e) {
+        monitor.OnFailure("input '" + line + "': " + e.what());
+        ++script.refused;
+      }
       break;
     case InputKind::Wait:
+      // The seconds were checked to lie from 0 to 3600.
       script.holdUntil =
-          Clock::now() + std::chrono::milliseconds(static_cast<long>(command.seconds * 1000));
+          Clock::now() +
+          std::chrono::milliseconds(RoundedIn(command.seconds * 1000, 0, 3600000).value_or(0));
       break;
     case InputKind::WaitScans:
       script.scanTargets.clear();
@@ -167,6 +176,20 @@ std::vector<std::string> WatchList(const std::string& text) {
   return names;
 }
 
+// Every watched name is a tag of the channels run.
+void CheckWatch(const std::vector<std::string>& names, const std::vector<Channel>& channels) {
+  std::vector<std::string> known;
+  for (const Channel& channel : channels)
+    for (const Tag& tag : channel.tags) known.push_back(tag.name);
+  for (const std::string& name : names) {
+    bool found = false;
+    for (const std::string& tag : known) found = found || tag == name;
+    if (!found)
+      throw UsageError("--watch: no tag '" + name + "' in the channels run" +
+                       DidYouMean(name, known));
+  }
+}
+
 int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
   const LineOptions line = ReadLineOptions(arguments);
@@ -183,13 +206,15 @@ int Run(const Arguments& arguments) {
   for (const std::string& path : arguments.Operands())
     channels.push_back(OpenChannel(path, driver, hostLibs));
   for (Channel& channel : channels) ApplyLineOptions(line, channel.block);
+  const std::vector<std::string> watch = WatchList(arguments.Value("--watch"));
+  CheckWatch(watch, channels);
   const ProjectFile project(channels);
   kernel.Set("KORVADINE_PROJECT", project.Path());
   SetPorts(arguments, channels, kernel);
 
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
-  Monitor monitor(every, WatchList(arguments.Value("--watch")), std::move(trend));
+  Monitor monitor(every, watch, std::move(trend));
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],

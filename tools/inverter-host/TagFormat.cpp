@@ -3,7 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+
+#include "Failure.h"
+#include "NumberText.h"
+#include "base/IntegerText.h"
 
 namespace kvhost {
 namespace {
@@ -85,7 +89,11 @@ int SubAddressOf(const std::string& address) {
   const size_t colon = address.find(':');
   size_t start = colon != std::string::npos ? colon + 1 : ItemOf(address).size();
   if (start >= address.size()) return -1;
-  return std::atoi(address.c_str() + start);
+  kv::IntegerRules rules;
+  rules.sign = false;
+  rules.dollarHex = false;
+  return static_cast<int>(
+      kv::ReadInteger(std::string_view(address).substr(start), rules).value_or(-1));
 }
 
 std::string FormatValue(const std::string& address, double value) {
@@ -145,12 +153,18 @@ std::string FormatWrite(const KvTagRecord& tag) {
 }
 
 std::string RawValue(const std::string& address, const std::string& value) {
-  char* end = nullptr;
-  const double number = std::strtod(value.c_str(), &end);
-  if (value.empty() || *end != '\0' || !std::isfinite(number)) return {};
+  const std::optional<double> number = ReadFinite(value);
+  if (!number) return {};
   const Scaled* scaled = FindScaled(ItemOf(address));
-  const double raw = scaled ? number * scaled->divisor : number;
-  return std::to_string(std::lround(raw));
+  const double divisor = scaled ? scaled->divisor : 1;
+  const std::optional<int64_t> raw = RoundedIn(*number * divisor, INT32_MIN, INT32_MAX);
+  if (!raw) {
+    const std::string unit = scaled ? std::string(" ") + scaled->unit : std::string();
+    throw UsageError("value '" + value + "'" + unit + " is not a number from " +
+                     Text("%.15g", INT32_MIN / divisor, "") + " to " +
+                     Text("%.15g", INT32_MAX / divisor, ""));
+  }
+  return std::to_string(*raw);
 }
 
 int64_t NowMs() {

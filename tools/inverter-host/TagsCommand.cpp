@@ -6,6 +6,7 @@
 #include "Display.h"
 #include "DriverLibrary.h"
 #include "LineOptions.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -20,11 +21,13 @@ int Tags(const Arguments& arguments) {
   ReadLineOptions(arguments);  // checked like every command's; the templates do not depend on them
   const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
   const std::vector<TagTemplate> templates = driver.TagTemplates();
-  std::printf("Tag templates of %s (%zu):\n", driver.Path().c_str(), templates.size());
+  std::printf("Tag templates of %s (%zu):\n", kvtools::TerminalText(driver.Path()).c_str(),
+              templates.size());
   std::printf("  %-12s %-10s %-7s %-10s %s\n", "NAME", "ACCESS", "VALUE", "RANGE", "DESCRIPTION");
   for (const TagTemplate& t : templates)
-    std::printf("  %-12s %-10s %-7s %-10s %s\n", t.name.c_str(), kvtools::AccessName(t.access),
-                t.dataKind == 1 ? "on/off" : "number", Range(t).c_str(), t.description.c_str());
+    std::printf("  %-12s %-10s %-7s %-10s %s\n", kvtools::TerminalText(t.name).c_str(),
+                kvtools::AccessName(t.access), t.dataKind == 1 ? "on/off" : "number",
+                Range(t).c_str(), kvtools::TerminalText(t.description).c_str());
   std::printf(
       "\nAn address is NAME, optionally the inverter's entry and \":\", then the sub-address:\n"
       "  FRE_OUTPUT1:0  output frequency of entry 1      ALM1:1  second alarm code of entry 1\n"
