@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -249,6 +249,33 @@ case_interrupt() {
   [ $status -eq 143 ] && pass || fail "the terminated run ended with $status, not 143"
   expect out '^terminated$' "the termination shown"
   expect out 'channel 1 \(one.toml\): driver freed' "the driver freed after SIGTERM"
+}
+
+# Values as they are: the example's alarm tags with the latest alarm and the one before it, by
+# name; status bits by signal; a value never read without a number, with its reason.
+case_values() {
+  sim_start "$simulator" "$work" --stations 1,2
+  echo "alarm 1 0x10" >&3
+  echo "reset 1" >&3
+  echo "alarm 1 0x30" >&3
+  local example
+  example=$(dirname "$0")/../../examples/two-inverters.toml
+  host run "$example" --port "COM1=$pty" --no-input --scans 1 --every 1 \
+    --watch inv1.alarm,inv1.alarm.prev,inv2.alarm >out 2>&1 || true
+  expect out '^  inv1\.alarm +ALM1:1 +0x30 E\.THT inverter overload +good' "the latest alarm"
+  expect out '^  inv1\.alarm\.prev +ALM1:0 +0x10 E\.OC1 overcurrent while accelerating +good' \
+    "the alarm before it"
+  expect out '^scan 1  inv1\.alarm 0x30 E\.THT inverter overload  inv1\.alarm\.prev 0x10 E\.OC1 .*  inv2\.alarm 0x00 none$' \
+    "the alarms on the watch line"
+  expect out '^  inv1\.sts7 +STS1:7 +ABC: on +good' "the alarm bit by its signal"
+  expect out '^  inv2\.sts0 +STS2:0 +RUN: off +good' "the run bit by its signal"
+  # Station 2 silent: its values were never read, and say why.
+  echo "fault 2 no-reply" >&3
+  write_config one.toml 2 '{ name = "f2", address = "FRE_OUTPUT2:0" }' '{ name = "r2", address = "STS2:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 1 --watch f2 >out 2>&1 || true
+  expect out '^scan 1  f2 not read: no reply \(time-out\)$' "the value never read, with its reason"
+  expect out '^  f2 +FRE_OUTPUT2:0 +not read: no reply \(time-out\)' "the reason in the table"
+  expect out '^  r2 +STS2:0 +not read: ' "the status bit's reason in the table"
 }
 
 # The run's exit status: 0 only when every channel started, its last scan was good and every

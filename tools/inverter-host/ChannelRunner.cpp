@@ -5,6 +5,7 @@
 
 #include "Display.h"
 #include "TagFormat.h"
+#include "TagReasons.h"
 #include "base/Define.h"
 
 namespace kvhost {
@@ -127,6 +128,7 @@ void ChannelRunner::Scan() {
   snapshot.name = channel_.name;
   kernel_.ChannelState(number_, snapshot.state);
   snapshot.tags = kernel_.Tags(number_);
+  snapshot.reasons = TagReasons(snapshot.scanText, snapshot.deviceStatus, snapshot.tags);
   for (const Tag& tag : channel_.tags) snapshot.origins.push_back(tag.origin);
   snapshot.scanTime = driver_.DetectScanTime();
   snapshot.scans = ++scans_;

@@ -30,8 +30,9 @@ int Tags(const Arguments& arguments) {
                 Range(t).c_str(), kvtools::TerminalText(t.description).c_str());
   std::printf(
       "\nAn address is NAME, optionally the inverter's entry and \":\", then the sub-address:\n"
-      "  FRE_OUTPUT1:0  output frequency of entry 1      ALM1:1  second alarm code of entry 1\n"
-      "  STS2:0         status bit 0 (running), entry 2 MODE0   mode of the lowest station\n"
+      "  FRE_OUTPUT1:0  output frequency of entry 1      ALM1:1  latest alarm of entry 1\n"
+      "  STS2:0         status bit 0 (RUN), entry 2      ALM1:0  the alarm before it\n"
+      "  MODE0          mode of the lowest station\n"
       "  COMMLINK       the line's link state            DEVICELINK2:  link state of entry 2\n");
   return 0;
 }
