@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -62,6 +62,8 @@ case_tags() {
   expect out '^  FRE_OUTPUT +read +number' "FRE_OUTPUT's template"
   expect out '^  MODE +read/write ' "MODE's access"
   expect out '^  POWER +write ' "POWER's access"
+  expect out '^  POWER +write +number +0,2,4 ' "POWER's run commands, reverse included"
+  expect out '^  FRE_SET +write +number +0\.\.655\.35Hz ' "FRE_SET's range in Hz"
 }
 
 # The options come from one table per subcommand: an unknown one is refused with exit 2 and
@@ -276,6 +278,35 @@ case_values() {
   expect out '^scan 1  f2 not read: no reply \(time-out\)$' "the value never read, with its reason"
   expect out '^  f2 +FRE_OUTPUT2:0 +not read: no reply \(time-out\)' "the reason in the table"
   expect out '^  r2 +STS2:0 +not read: ' "the status bit's reason in the table"
+}
+
+# Writes are checked before they go out, with the item's range in the refusal; names are taken
+# for modes and run commands; a refused address says why.
+case_writes() {
+  start_simulator
+  write_config one.toml "" '{ name = "set", address = "FRE_SET1:0" }' \
+    '{ name = "power", address = "POWER1:0" }' '{ name = "mode", address = "MODE1:0" }' \
+    '{ name = "bad", address = "STS1:9" }' '{ name = "far", address = "MODE7:0" }'
+  printf '%s\n' "scans 1" "write set -5" "freq set 700" "mode mode 3" "write power 1" \
+    "write mode external" "scans 2" "write mode link" "write power reverse" "freq set 12.5" \
+    "scans 2" quit >input
+  local status=0
+  host run one.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "the run with refused writes ended with $status, not 1"
+  expect err "^inverter-host: input 'write set -5': FRE_SET takes 0 to 655\\.35 Hz, not '-5'$" \
+    "a negative frequency refused with the range"
+  expect err "^inverter-host: input 'freq set 700': FRE_SET takes 0 to 655\\.35 Hz" "700 Hz refused"
+  expect err "^inverter-host: input 'mode mode 3': MODE takes 0 computer link \\(link\\), 1 external, 2 PU, not '3'$" \
+    "mode 3 refused with the modes"
+  expect err "^inverter-host: input 'write power 1': POWER takes 0 stop, 2 forward, 4 reverse, not '1'$" \
+    "run command 1 refused with the commands"
+  expect err "^inverter-host: one.toml:[0-9]+: tag bad: address 'STS1:9' refused by the driver: STS takes sub-address 0 to 7 \\(the status bit\\), not '9'$" \
+    "the refused address with its reason"
+  expect err "^inverter-host: one.toml:[0-9]+: tag far: address 'MODE7:0' refused by the driver: no inverter at device entry 7 \\(configured: 1\\)$" \
+    "the refused device entry with the ones configured"
+  expect err '^inverter-host: run: 4 input command\(s\) refused$' "the refusals counted"
+  sim_status "$work"
+  expect sim.out '^station 1 mode 0 run rev set 1250 ' "the named mode, run command and frequency"
 }
 
 # The run's exit status: 0 only when every channel started, its last scan was good and every

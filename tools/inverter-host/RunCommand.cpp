@@ -21,6 +21,7 @@
 #include "NumberText.h"
 #include "ProjectFile.h"
 #include "TagFormat.h"
+#include "WriteCheck.h"
 
 namespace kvhost {
 namespace {
@@ -76,7 +77,7 @@ bool Held(Script& script, const Runners& runners) {
 bool WriteTag(const InputCommand& command, const Runners& runners, Monitor& monitor) {
   for (const auto& runner : runners) {
     if (!runner->HasTag(command.tag)) continue;
-    const std::string raw = RawValue(runner->AddressOf(command.tag), command.value);
+    const std::string raw = WriteValue(runner->AddressOf(command.tag), command.value);
     runner->Write(command.tag, raw.empty() ? command.value : raw);
     return true;
   }

@@ -6,12 +6,15 @@
 #include "Display.h"
 #include "DriverLibrary.h"
 #include "LineOptions.h"
+#include "WriteCheck.h"
 #include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
 
 std::string Range(const TagTemplate& t) {
+  // The values the host program checks writes against, where it knows them.
+  if (const std::string known = WriteRange(t.name); !known.empty()) return known;
   char text[64];
   std::snprintf(text, sizeof text, "%g..%g", t.minValue, t.maxValue);
   return text;
@@ -23,9 +26,9 @@ int Tags(const Arguments& arguments) {
   const std::vector<TagTemplate> templates = driver.TagTemplates();
   std::printf("Tag templates of %s (%zu):\n", kvtools::TerminalText(driver.Path()).c_str(),
               templates.size());
-  std::printf("  %-12s %-10s %-7s %-10s %s\n", "NAME", "ACCESS", "VALUE", "RANGE", "DESCRIPTION");
+  std::printf("  %-12s %-10s %-7s %-12s %s\n", "NAME", "ACCESS", "VALUE", "RANGE", "DESCRIPTION");
   for (const TagTemplate& t : templates)
-    std::printf("  %-12s %-10s %-7s %-10s %s\n", kvtools::TerminalText(t.name).c_str(),
+    std::printf("  %-12s %-10s %-7s %-12s %s\n", kvtools::TerminalText(t.name).c_str(),
                 kvtools::AccessName(t.access), t.dataKind == 1 ? "on/off" : "number",
                 Range(t).c_str(), kvtools::TerminalText(t.description).c_str());
   std::printf(
