@@ -100,6 +100,7 @@ case_refusals() {
   printf 'tags = ["FRE_OUTPUT1:0"\n[line]\n' >syntax.toml
   printf '[line]\nport = "COM1"\n' >noinverter.toml
   local cases=(
+    "configure line1|^inverter-host: ./lib[A-Za-z]+\\.so: cannot load the driver library: .*\\(name the driver library with --driver PATH|1"
     "tags --driver /nonexistent/libKorvadine.so|^inverter-host: /nonexistent/libKorvadine.so: cannot load the driver library: |1"
     "tags --driver $host_libs/libQuorvane.so|: no export IniDriver: not a driver library|1"
     "run good.toml --driver $driver --host-libs $work --no-input --scans 1|^inverter-host: $work/libQuorvane.so: cannot load the kernel library|1"

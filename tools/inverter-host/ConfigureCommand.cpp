@@ -7,6 +7,7 @@
 #include "ChannelSource.h"
 #include "Commands.h"
 #include "Display.h"
+#include "DriverChoice.h"
 #include "Failure.h"
 #include "HostLibrary.h"
 #include "LineOptions.h"
@@ -87,7 +88,8 @@ int Configure(const Arguments& arguments) {
   const LineOptions line = ReadLineOptions(arguments);
   const std::unique_ptr<HostLibrary> memoryManager =
       LoadMemoryManager(arguments.Value("--host-libs"));
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
+  const DriverLibrary& driver = *library;
   Channel channel = StartChannel(arguments, driver, path);
   if (!arguments.Has("--from")) {
     WizardRun wizard(arguments.Value("--host-libs"));

@@ -10,6 +10,7 @@
 #include "ChannelRunner.h"
 #include "ChannelSource.h"
 #include "Commands.h"
+#include "DriverChoice.h"
 #include "Failure.h"
 #include "HostLibrary.h"
 #include "InputCommands.h"
@@ -202,7 +203,8 @@ int Run(const Arguments& arguments) {
   const std::string hostLibs = arguments.Value("--host-libs");
   const std::unique_ptr<HostLibrary> memoryManager = LoadMemoryManager(hostLibs);
   const Kernel kernel(hostLibs);
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
+  const DriverLibrary& driver = *library;
   std::vector<Channel> channels;
   for (const std::string& path : arguments.Operands())
     channels.push_back(OpenChannel(path, driver, hostLibs));

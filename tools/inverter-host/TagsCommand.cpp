@@ -4,6 +4,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "Display.h"
+#include "DriverChoice.h"
 #include "DriverLibrary.h"
 #include "LineOptions.h"
 #include "WriteCheck.h"
@@ -22,7 +23,8 @@ std::string Range(const TagTemplate& t) {
 
 int Tags(const Arguments& arguments) {
   ReadLineOptions(arguments);  // checked like every command's; the templates do not depend on them
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
+  const DriverLibrary& driver = *library;
   const std::vector<TagTemplate> templates = driver.TagTemplates();
   std::printf("Tag templates of %s (%zu):\n", kvtools::TerminalText(driver.Path()).c_str(),
               templates.size());
