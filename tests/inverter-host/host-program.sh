@@ -211,12 +211,25 @@ case_run() {
 case_trend() {
   start_simulator
   write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }' \
-    '{ name = "run", address = "STS1:0" }'
-  host run one.toml --port "COM1=$pty" --no-input --scans 3 --every 0 --trend trend.csv \
-    >out 2>&1 || fail "run ended with $?"
-  expect trend.csv '^time,' "the trend file's header"
-  [ "$(grep -c ',freq,' trend.csv)" -eq 3 ] && pass || fail "not one freq row a scan"
-  expect trend.csv '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z,1,run,' "time-stamped rows"
+    '{ name = "run", address = "STS1:0" }' '{ name = "set", address = "FRE_SET1:0" }' \
+    '{ name = "power", address = "POWER1:0" }'
+  printf '%s\n' "scans 1" "freq set 0.6" "fwd power" "scans 3" quit >input
+  host run one.toml --port "COM1=$pty" --every 0 --trend trend.csv <input >out 2>&1 ||
+    fail "run ended with $?"
+  # A column a tag read, with its unit; the write-only tags have none.
+  expect trend.csv '^time,channel,scan,freq \(Hz\),run,bad,writes$' "the trend file's header"
+  # A row a scan, in order of time.
+  local rows
+  rows=$(tail -n +2 trend.csv | wc -l)
+  [ "$rows" -ge 4 ] && pass || fail "$rows rows for at least 4 scans"
+  [ "$(tail -n +2 trend.csv | cut -d, -f3 | paste -sd' ')" = "$(seq -s' ' 1 "$rows")" ] && pass ||
+    fail "not one row a scan"
+  tail -n +2 trend.csv | cut -d, -f1 | sort -c && pass || fail "time stamps out of order"
+  expect trend.csv '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z,1,1,[0-9]+\.[0-9]{2},[01],,$' \
+    "the first scan's scaled values"
+  # The writes are recorded, in the unit shown.
+  expect trend.csv ',set wrote 0\.60 Hz; power wrote 2 forward$' "the writes recorded"
+  expect trend.csv ',1,[0-9]+,0\.[0-9]{2},1,,' "the output frequency in Hz while running"
 }
 
 # Ctrl-C ends the run: the driver is freed on the channel's thread and the port closed.

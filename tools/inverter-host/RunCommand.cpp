@@ -216,7 +216,8 @@ int Run(const Arguments& arguments) {
   SetPorts(arguments, channels, kernel);
 
   std::unique_ptr<Trend> trend;
-  if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
+  if (arguments.Has("--trend"))
+    trend = std::make_unique<Trend>(arguments.Value("--trend"), channels);
   Monitor monitor(every, watch, std::move(trend));
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
@@ -239,7 +240,10 @@ int Run(const Arguments& arguments) {
 }
 
 constexpr Option kOptions[] = {
-    {"--trend", "FILE", "record every value read to FILE (CSV with time stamps)", false},
+    {"--trend", "FILE",
+     "record every scan to FILE: CSV, a row a scan, a column a tag (its unit\n"
+     "in the header), the bad values' reasons and the writes",
+     false},
     {"--scans", "N", "stop after N scans of each channel", false},
     {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
     {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},

@@ -109,6 +109,24 @@ std::string FormatValue(const std::string& address, double value) {
   return Printf("%g", value);
 }
 
+std::string PlainValue(const std::string& address, double value) {
+  const std::string item = ItemOf(address);
+  if (const Scaled* scaled = FindScaled(item))
+    return Printf("%.*f", scaled->decimals, value / scaled->divisor);
+  if (item == "ALM") return Printf("0x%02lX", std::lround(value));
+  return Printf("%g", value);
+}
+
+std::string UnitOf(const std::string& address) {
+  const Scaled* scaled = FindScaled(ItemOf(address));
+  return scaled ? scaled->unit : "";
+}
+
+bool IsWriteOnly(const std::string& address) {
+  const std::string item = ItemOf(address);
+  return item == "FRE_SET" || item == "POWER";
+}
+
 std::string FormatQuality(int32_t quality) {
   switch (quality) {
     case KV_QUALITY_GOOD:
