@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -70,7 +70,7 @@ case_tags() {
 # the usage hint; the shared ones serve every subcommand; --version answers.
 case_options() {
   local command status
-  for command in tags configure run; do
+  for command in tags configure run read; do
     status=0
     "$program" $command --frobnicate >out 2>err || status=$?
     [ $status -eq 2 ] && pass || fail "$command --frobnicate ended with $status, not 2"
@@ -321,6 +321,36 @@ case_writes() {
   expect err '^inverter-host: run: 4 input command\(s\) refused$' "the refusals counted"
   sim_status "$work"
   expect sim.out '^station 1 mode 0 run rev set 1250 ' "the named mode, run command and frequency"
+}
+
+# read: every tag once, as a table or JSON; non-zero when a value is not good.
+case_read() {
+  start_simulator
+  write_config two.toml 2 '{ name = "freq", address = "FRE_OUTPUT1:0" }' \
+    '{ name = "mode2", address = "MODE2:0" }' '{ name = "run", address = "STS1:0" }' \
+    '{ name = "set", address = "FRE_SET1:0" }'
+  host read two.toml --port "COM1=$pty" >out 2>err || fail "read ended with $?"
+  expect out '^  freq +FRE_OUTPUT1:0 +0\.00 Hz +good' "the table's frequency"
+  expect out '^  mode2 +MODE2:0 +0 computer link +good' "the table's mode"
+  host read two.toml --port "COM1=$pty" --json >out.json 2>err || fail "read --json ended with $?"
+  python3 - out.json <<'PY' && pass || fail "the JSON"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+tags = {t["name"]: t for t in doc["channels"][0]["tags"]}
+assert set(tags) == {"freq", "mode2", "run"}, tags  # the write-only tag has no value
+assert tags["freq"]["value"] == 0 and tags["freq"]["unit"] == "Hz", tags["freq"]
+assert tags["freq"]["quality"] == "good" and tags["freq"]["time"].endswith("Z"), tags["freq"]
+assert tags["run"]["shown"] == "RUN: off", tags["run"]
+PY
+  # Inverter 2 silent: the exit status says so, and why.
+  echo "fault 2 no-reply" >&3
+  local status=0
+  host read two.toml --port "COM1=$pty" --json >out.json 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "read with a silent inverter ended with $status, not 1"
+  expect err '^inverter-host: read: 1 value\(s\) not good: mode2: not read: no reply \(time-out\)$' \
+    "the value not read in the summary"
+  python3 -c 'import json,sys; t=json.load(open(sys.argv[1]))["channels"][0]["tags"]; m=[x for x in t if x["name"]=="mode2"][0]; assert m["value"] is None and m["reason"].startswith("no reply"), m' out.json &&
+    pass || fail "the JSON of the value not read"
 }
 
 # The run's exit status: 0 only when every channel started, its last scan was good and every

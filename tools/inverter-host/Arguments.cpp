@@ -11,7 +11,7 @@
 namespace kvhost {
 
 Arguments::Arguments(const std::vector<std::string>& args, const Subcommand& command)
-    : Arguments(args, {command.options, kSharedOptions}) {}
+    : Arguments(args, {command.options, command.polling, kSharedOptions}) {}
 
 Arguments::Arguments(const std::vector<std::string>& args, std::vector<OptionTable> tables)
     : tables_(std::move(tables)) {

@@ -134,6 +134,7 @@ const Subcommand kConfigureSubcommand = {
     "the driver's configuration wizard then takes you through the serial line, the protocol\n"
     "parameters and the inverters (entry, type, station).\n",
     OptionTable(kOptions),
+    OptionTable(),
     nullptr,
     "  inverter-host configure line1 --driver build/native/libKorvadine.so "
     "--host-libs build/native/hostlibs\n"

@@ -16,6 +16,7 @@
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
+#include "KernelSettings.h"
 #include "LineOptions.h"
 #include "Monitor.h"
 #include "NearestName.h"
@@ -35,21 +36,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void OnInterrupt(int signal) {
   interrupted = signal;
-}
-
-void SetPorts(const Arguments& arguments, const std::vector<Channel>& channels,
-              const Kernel& kernel) {
-  for (const Channel& channel : channels)
-    if (!channel.devicePath.empty())
-      kernel.Set("KORVADINE_PORT_" + PortName(channel.block), channel.devicePath);
-  for (const std::string& port : arguments.Values("--port")) {
-    const size_t equals = port.find('=');
-    if (equals == 0 || equals == std::string::npos || equals + 1 == port.size())
-      throw UsageError("--port " + port + ": expected NAME=DEVICE, e.g. COM1=/dev/ttyUSB0");
-    kernel.Set("KORVADINE_PORT_" + port.substr(0, equals), port.substr(equals + 1));
-  }
-  if (arguments.Has("--log-dir")) kernel.Set("KORVADINE_LOG_DIR", arguments.Value("--log-dir"));
-  if (arguments.Has("--verbose-log")) kernel.Set("KORVADINE_LOG_LEVEL", "verbose");
 }
 
 // The state of the command script: commands held by "wait" or "scans", and the commands
@@ -213,7 +199,7 @@ int Run(const Arguments& arguments) {
   CheckWatch(watch, channels);
   const ProjectFile project(channels);
   kernel.Set("KORVADINE_PROJECT", project.Path());
-  SetPorts(arguments, channels, kernel);
+  SetKernelSettings(arguments, channels, kernel);
 
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend"))
@@ -247,10 +233,6 @@ constexpr Option kOptions[] = {
     {"--scans", "N", "stop after N scans of each channel", false},
     {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
     {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
-    {"--port", "NAME=DEV", "the device a port name stands for (POSIX), e.g. COM1=/dev/ttyUSB0",
-     true},
-    {"--log-dir", "DIR", "folder of the driver's log file", false},
-    {"--verbose-log", nullptr, "log every transaction", false},
     {"--no-input", nullptr, "read no commands (needs --scans)", false},
 };
 
@@ -272,6 +254,7 @@ const Subcommand kRunSubcommand = {
     "  show | devices   the tables, or the devices' counters, now\n"
     "  quit             end (so do the end of input and Ctrl-C)\n",
     OptionTable(kOptions),
+    kPollingOptions,
     "  0    every channel started, its last scan was good and every write was acknowledged\n"
     "  1    otherwise, with a one-line summary on standard error (or a failure before the run)\n"
     "  2    a command line the program cannot use\n"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "AlarmNames.h"
@@ -179,6 +180,18 @@ std::string RawValue(const std::string& address, const std::string& value) {
                      Printf("%.15g", INT32_MAX / divisor));
   }
   return std::to_string(*raw);
+}
+
+std::string FormatTime(int64_t ms) {
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm utc{};
+  const std::tm* parts = std::gmtime(&seconds);
+  if (parts) utc = *parts;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(ms % 1000));
+  return text;
 }
 
 int64_t NowMs() {

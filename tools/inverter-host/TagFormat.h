@@ -32,5 +32,7 @@ std::string FormatWrite(const KvTagRecord& tag);
 std::string RawValue(const std::string& address, const std::string& value);
 
 int64_t NowMs();
+// "2026-12-23T21:57:05.123Z": `ms` since 1970, in UTC.
+std::string FormatTime(int64_t ms);
 
 }  // namespace kvhost

@@ -51,6 +51,7 @@ const Subcommand kTagsSubcommand = {
     "Lists the driver's tag templates (name, access, value kind, range, description) and the\n"
     "address forms a tag may use.\n",
     OptionTable(),
+    OptionTable(),
     nullptr,
     "  inverter-host tags --driver build/native/libKorvadine.so\n",
     Tags,

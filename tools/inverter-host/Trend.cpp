@@ -13,19 +13,6 @@
 namespace kvhost {
 namespace {
 
-// "2026-12-23T21:57:05.123Z"
-std::string IsoTime(int64_t ms) {
-  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-  const std::tm* parts = std::gmtime(&seconds);
-  if (parts) utc = *parts;
-  char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                static_cast<int>(ms % 1000));
-  return text;
-}
-
 // A CSV field; quoted when it holds a comma or a quote.
 std::string Field(const std::string& text) {
   if (text.find_first_of(",\"") == std::string::npos) return text;
@@ -87,7 +74,7 @@ void Trend::Record(const ScanSnapshot& snapshot) {
   std::lock_guard lock(mutex_);
   // Rows in order even when the system clock steps back.
   lastTime_ = std::max(lastTime_, NowMs());
-  std::string row = IsoTime(lastTime_) + "," + std::to_string(snapshot.number) + "," +
+  std::string row = FormatTime(lastTime_) + "," + std::to_string(snapshot.number) + "," +
                     std::to_string(snapshot.scans);
   std::string bad;
   for (const Column& column : columns_) {

@@ -76,6 +76,7 @@ std::string ProgramUsage() {
 std::string UsageText(const Subcommand& command) {
   std::string text = UsageLine(command) + command.description;
   if (command.options.count) text += "\nOptions:\n" + OptionLines(command.options);
+  if (command.polling.count) text += "\nPolling options:\n" + OptionLines(command.polling);
   text += "\nOptions of every command:\n" + OptionLines(kSharedOptions);
   text += std::string("\nExit status:\n") +
           (command.exitStatus ? command.exitStatus : kProgramExitStatus);
@@ -89,7 +90,7 @@ std::string UsageHint(const Subcommand& command) {
 
 const std::vector<const Subcommand*>& Subcommands() {
   static const std::vector<const Subcommand*> all = {&kTagsSubcommand, &kConfigureSubcommand,
-                                                     &kRunSubcommand};
+                                                     &kRunSubcommand, &kReadSubcommand};
   return all;
 }
 
