@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Arguments.h"
+#include "Commands.h"
 #include "Failure.h"
 #include "InputCommands.h"
 #include "TagFormat.h"
@@ -76,10 +77,10 @@ TEST(NumberText, AWriteValueBeyondTheKernelsRangeNamesTheRange) {
 TEST(NumberText, OptionsRefuseNumbersOutsideTheirRange) {
   for (const char* value : {"0", "2147483648", "nan", "1.5", "", "-3"}) {
     SCOPED_TRACE(value);
-    const Arguments arguments({"--scans", value}, {"--scans"}, {});
+    const Arguments arguments({"--scans", value}, kRunSubcommand);
     EXPECT_THROW(arguments.Number("--scans", 0, 1), UsageError);
   }
-  const Arguments arguments({"--scans", "12"}, {"--scans"}, {});
+  const Arguments arguments({"--scans", "12"}, kRunSubcommand);
   EXPECT_EQ(arguments.Number("--scans", 0, 1), 12);
 }
 

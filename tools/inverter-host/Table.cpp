@@ -4,6 +4,7 @@
 
 #include "Display.h"
 #include "TagFormat.h"
+#include "TagReasons.h"
 #include "tools/common/TerminalText.h"
 
 namespace kvhost {
@@ -44,17 +45,27 @@ std::string Indented(const std::string& text) {
   return out;
 }
 
+// A value was read at some time; a tag never read shows none.
+bool HasValue(const KvTagRecord& tag) {
+  return tag.timeStamp > 0 || tag.quality == KV_QUALITY_GOOD;
+}
+
+std::string ReasonOf(const ScanSnapshot& s, size_t index) {
+  return index < s.reasons.size() ? s.reasons[index] : std::string();
+}
+
 }  // namespace
 
 std::string RenderTable(const ScanSnapshot& s, int64_t now) {
   std::string text = Header(s);
   text += Row("TAG", "ADDRESS", "VALUE", "QUALITY", "AGE", "WRITE");
-  for (const KvTagRecord& tag : s.tags) {
+  for (size_t i = 0; i < s.tags.size(); ++i) {
+    const KvTagRecord& tag = s.tags[i];
     const bool readable = tag.access != 1 && tag.quality != KV_QUALITY_INVALID;
-    const bool hasValue = tag.timeStamp > 0 || tag.quality == KV_QUALITY_GOOD;
-    const std::string value = readable && hasValue ? FormatValue(tag.address, tag.value) : "";
-    const std::string quality =
-        tag.access == 1 && tag.quality != KV_QUALITY_INVALID ? "write" : FormatQuality(tag.quality);
+    const std::string value = readable && HasValue(tag) ? FormatValue(tag.address, tag.value) : "";
+    const std::string quality = tag.access == 1 && tag.quality != KV_QUALITY_INVALID
+                                    ? "write"
+                                    : QualityText(tag, ReasonOf(s, i));
     text += Row(tag.name, tag.address, value, quality,
                 readable ? FormatAge(tag.timeStamp, now) : "", FormatWrite(tag));
   }
@@ -70,11 +81,18 @@ std::string RenderDevices(const ScanSnapshot& s) {
 std::string RenderWatch(const ScanSnapshot& s, const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
-    for (const KvTagRecord& tag : s.tags) {
+    for (size_t i = 0; i < s.tags.size(); ++i) {
+      const KvTagRecord& tag = s.tags[i];
       if (name != tag.name) continue;
-      std::string value = tag.access == 1 ? FormatWrite(tag) : FormatValue(tag.address, tag.value);
-      if (tag.access != 1 && tag.quality != KV_QUALITY_GOOD)
-        value += " (" + FormatQuality(tag.quality) + ")";
+      std::string value;
+      if (tag.access == 1) {
+        value = FormatWrite(tag);
+      } else if (!HasValue(tag)) {
+        value = QualityText(tag, ReasonOf(s, i));
+      } else {
+        value = FormatValue(tag.address, tag.value);
+        if (tag.quality != KV_QUALITY_GOOD) value += " (" + QualityText(tag, ReasonOf(s, i)) + ")";
+      }
       text += "  " + TerminalText(name) + " " + TerminalText(value);
     }
   }
