@@ -24,6 +24,7 @@
 #include "ProjectFile.h"
 #include "TagFormat.h"
 #include "WriteCheck.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -222,7 +223,7 @@ int Run(const Arguments& arguments) {
   if (interrupted) return 128 + interrupted;
   const std::string summary = Summary(runners, channels, refused);
   if (summary.empty()) return 0;
-  std::fprintf(stderr, "inverter-host: run: %s\n", summary.c_str());
+  std::fprintf(stderr, "inverter-host: run: %s\n", kvtools::TerminalText(summary).c_str());
   return 1;
 }
 
