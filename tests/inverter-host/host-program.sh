@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read, scan.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -70,7 +70,7 @@ case_tags() {
 # the usage hint; the shared ones serve every subcommand; --version answers.
 case_options() {
   local command status
-  for command in tags configure run read; do
+  for command in tags configure run read scan; do
     status=0
     "$program" $command --frobnicate >out 2>err || status=$?
     [ $status -eq 2 ] && pass || fail "$command --frobnicate ended with $status, not 2"
@@ -351,6 +351,32 @@ PY
     "the value not read in the summary"
   python3 -c 'import json,sys; t=json.load(open(sys.argv[1]))["channels"][0]["tags"]; m=[x for x in t if x["name"]=="mode2"][0]; assert m["value"] is None and m["reason"].startswith("no reply"), m' out.json &&
     pass || fail "the JSON of the value not read"
+}
+
+# scan: the stations that answer, at addresses other than 1 and 2, written as a configuration
+# that read takes.
+case_scan() {
+  sim_start "$simulator" "$work" --stations 0,5,17
+  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 60 >found.toml 2>err ||
+    fail "scan ended with $?"
+  expect err '^COM1 at 19200 8E2: stations 0, 5, 17 answered$' "the stations found"
+  expect found.toml '^station = 17$' "station 17 in the configuration"
+  [ "$(grep -c '^\[\[inverter\]\]$' found.toml)" -eq 3 ] && pass || fail "not three inverters"
+  host read found.toml --port "COM1=$pty" >out 2>&1 || fail "read of the scan's configuration ended with $?"
+  expect out '^  st17\.mode +MODE3:0 +0 computer link +good' "station 17 read through the configuration"
+  # Every speed and parity the inverters allow, for one station.
+  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 60 >found.toml 2>err ||
+    fail "scan --every-setting ended with $?"
+  [ "$(grep -Ec '^COM1 at [0-9]+ 8[NEO]2: stations 5 answered$' err)" -eq 9 ] && pass ||
+    fail "not nine settings tried"
+  # Nothing answers: exit 1.
+  local status=0
+  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 60 >found.toml 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a scan that found nothing ended with $status, not 1"
+  expect err '^inverter-host: scan: COM1: no station 20 to 22 answered$' "nothing found, said"
+  status=0
+  host scan COM1 --stations 30-40 >found.toml 2>err || status=$?
+  [ $status -eq 2 ] && pass || fail "--stations 30-40 ended with $status, not 2"
 }
 
 # The run's exit status: 0 only when every channel started, its last scan was good and every

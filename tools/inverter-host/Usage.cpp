@@ -89,8 +89,8 @@ std::string UsageHint(const Subcommand& command) {
 }
 
 const std::vector<const Subcommand*>& Subcommands() {
-  static const std::vector<const Subcommand*> all = {&kTagsSubcommand, &kConfigureSubcommand,
-                                                     &kRunSubcommand, &kReadSubcommand};
+  static const std::vector<const Subcommand*> all = {
+      &kTagsSubcommand, &kConfigureSubcommand, &kRunSubcommand, &kReadSubcommand, &kScanSubcommand};
   return all;
 }
 
