@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read, scan.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read, scan, manual.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -88,6 +88,28 @@ case_options() {
   expect err "^inverter-host: run: --parity 'evn': none, even or odd$" "the parity refused"
   "$program" --version >out 2>&1 || fail "--version ended with $?"
   expect out '^inverter-host [0-9]+\.[0-9]+\.[0-9]+$' "the version"
+}
+
+# The manual page and bash completion come from the same tables as the usage.
+case_manual() {
+  "$program" help --man >page.1 || fail "help --man ended with $?"
+  expect page.1 '^\.TH INVERTER\\-HOST 1 ' "the manual page's title"
+  local command option
+  for command in tags configure run read scan; do
+    expect page.1 "^\\.SS $command( |$)" "the manual page's section of $command"
+    "$program" $command --help >usage
+    for option in $(grep -Eo '^  --[a-z-]+' usage); do
+      grep -Fq ".B ${option//-/\\-}" page.1 && pass || fail "$command's $option not in the manual page"
+    done
+  done
+  "$program" help --completion >completion.bash || fail "help --completion ended with $?"
+  local words
+  words=$(bash -c '. ./completion.bash; COMP_WORDS=(inverter-host sc); COMP_CWORD=1; _inverter_host
+    echo "${COMPREPLY[*]}"; COMP_WORDS=(inverter-host tags --h); COMP_CWORD=2; _inverter_host
+    echo "${COMPREPLY[*]}"; COMP_WORDS=(inverter-host run x --parity o); COMP_CWORD=4
+    _inverter_host; echo "${COMPREPLY[*]}"')
+  [ "$words" = "$(printf 'scan\n--host-libs --help\nodd')" ] && pass ||
+    fail "the completion answered: $words"
 }
 
 # Each refusal names what it is about: program arguments | expected stderr | exit code.

@@ -61,7 +61,9 @@ std::string ProgramUsage() {
     text += "  " + name + std::string(std::max<size_t>(11 - name.size(), 1), ' ') +
             command->summary + "\n";
   }
-  text += "  help       this text; 'inverter-host COMMAND --help' for a command\n";
+  text +=
+      "  help       this text; 'inverter-host COMMAND --help' for a command;\n"
+      "             'help --man' the manual page, 'help --completion' bash completion\n";
   text += std::string("\nOptions of every command:\n") + OptionLines(kSharedOptions);
   text += "\nThe program alone takes --help and --version.\n";
   text += std::string("\nExit status:\n") + kProgramExitStatus;
