@@ -201,6 +201,14 @@ case_line() {
       fail "run ($parity) ended with $?"
     expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) $line: " "the line $line opened"
   done
+  # The line options of the command line take the place of the channel's line.
+  host run line --port "COM1=$pty" --baud 9600 --parity none --stop-bits 1 --data-bits 7 \
+    --no-input --scans 1 --every 1 >run.out 2>&1 || true
+  expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) 9600 7N1: " "the line options in use"
+  host configure line --from line.toml --baud 4800 --parity even --stop-bits 2 >out 2>&1 ||
+    fail "configure with line options ended with $?"
+  [ "$(settings_bytes line.pdb)" = "8 2 0 0" ] && pass ||
+    fail "--baud 4800 --parity even --stop-bits 2 saved as $(settings_bytes line.pdb), not 8 2 0 0"
 }
 
 case_run() {
