@@ -121,6 +121,12 @@ case_refusals() {
   write_config station.toml 256 '"FRE_OUTPUT1:0"'
   printf 'tags = ["FRE_OUTPUT1:0"\n[line]\n' >syntax.toml
   printf '[line]\nport = "COM1"\n' >noinverter.toml
+  write_config baud.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/^parity = "even"$/buad = 9600/' baud.toml
+  write_config protocol.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/^\[protocol\]$/[protocl]/' protocol.toml
+  write_config badname.toml "" '{ name = "a=b", address = "STS1:0" }'
+  printf "'\\xe0'" | xargs -0 printf >utf8.toml
   local cases=(
     "configure line1|^inverter-host: ./lib[A-Za-z]+\\.so: cannot load the driver library: .*\\(name the driver library with --driver PATH|1"
     "tags --driver /nonexistent/libKorvadine.so|^inverter-host: /nonexistent/libKorvadine.so: cannot load the driver library: |1"
@@ -132,6 +138,12 @@ case_refusals() {
     "run station.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: station.toml:1[0-9]: .+|1"
     "run syntax.toml --driver $driver --host-libs $host_libs --no-input --scans 1|syntax.toml|1"
     "run noinverter.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: noinverter.toml: no \\[\\[inverter\\]\\]|1"
+    "run baud.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: baud.toml:6: unknown key 'buad' in \\[line\\] \\(did you mean 'baud'\\?\\)|1"
+    "run protocol.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: protocol.toml:8: unknown section \\[protocl\\] \\(did you mean \\[protocol\\]\\?\\)|1"
+    "run badname.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: badname.toml:2: tag name 'a=b': |1"
+    "run utf8.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: utf8.toml:1: .*utf-8|1"
+    "run good.toml --driver $driver --host-libs $host_libs --no-input --scans 1 --watch FRE_OUTPUT1:0,nosuch|^inverter-host: run: --watch: no tag 'nosuch' in the channels run|2"
+    "configure zero --new --answers /dev/zero --driver $driver --host-libs $host_libs|^inverter-host: zero: not saved: /dev/zero: line 1: a NUL byte|1"
     "run --no-input|^inverter-host: run: run needs at least one CHANNEL|2"
     "run good.toml --no-input|--no-input needs --scans|2"
     "frobnicate|^inverter-host: frobnicate: unknown command|2"

@@ -33,7 +33,7 @@ void SaveChannel(const Channel& channel, const std::string& path);
 std::string TagsText(const std::vector<Tag>& tags, const std::string& channel);
 // The tags of a .tags text, `file` naming it; throws Failure naming the line it cannot use.
 std::vector<Tag> ParseTagsText(std::string_view text, const std::string& file);
-constexpr size_t kTagsFileMax = 1 << 20;
+constexpr size_t kTagsFileMax = 16 << 20;
 constexpr size_t kTagsLineMax = 256;
 // The port name the block's settings give.
 std::string PortName(const Block& block);

@@ -24,6 +24,7 @@
 #include "ProjectFile.h"
 #include "TagFormat.h"
 #include "WriteCheck.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -129,6 +130,7 @@ int Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
       std::this_thread::sleep_for(kTick);
       continue;
     }
+    while (std::optional<std::string> refusal = input->NextRefusal()) monitor.OnFailure(*refusal);
     if (std::optional<std::string> line = input->Next(kTick)) {
       if (!Execute(*line, script, runners, monitor)) return script.refused;
     } else if (input->Ended()) {
@@ -221,7 +223,7 @@ int Run(const Arguments& arguments) {
   if (interrupted) return 128 + interrupted;
   const std::string summary = Summary(runners, channels, refused);
   if (summary.empty()) return 0;
-  std::fprintf(stderr, "inverter-host: run: %s\n", summary.c_str());
+  std::fprintf(stderr, "inverter-host: run: %s\n", kvtools::TerminalText(summary).c_str());
   return 1;
 }
 
