@@ -334,6 +334,11 @@ case_values() {
   expect out '^scan 1  f2 not read: no reply \(time-out\)$' "the value never read, with its reason"
   expect out '^  f2 +FRE_OUTPUT2:0 +not read: no reply \(time-out\)' "the reason in the table"
   expect out '^  r2 +STS2:0 +not read: ' "the status bit's reason in the table"
+  # Station 1 answers NAK C: the reason says what the code means.
+  echo "fault 1 nak=C" >&3
+  write_config one.toml "" '{ name = "f1", address = "FRE_OUTPUT1:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 --watch f1 >out 2>&1 || true
+  expect out '^scan 1  f1 not read: refused \(NAK C: data range error\)$' "the NAK's meaning"
 }
 
 # Writes are checked before they go out, with the item's range in the refusal; names are taken
