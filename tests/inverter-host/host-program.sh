@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read, scan, manual.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -70,7 +70,7 @@ case_tags() {
 # the usage hint; the shared ones serve every subcommand; --version answers.
 case_options() {
   local command status
-  for command in tags configure run read; do
+  for command in tags configure run read scan; do
     status=0
     "$program" $command --frobnicate >out 2>err || status=$?
     [ $status -eq 2 ] && pass || fail "$command --frobnicate ended with $status, not 2"
@@ -88,6 +88,28 @@ case_options() {
   expect err "^inverter-host: run: --parity 'evn': none, even or odd$" "the parity refused"
   "$program" --version >out 2>&1 || fail "--version ended with $?"
   expect out '^inverter-host [0-9]+\.[0-9]+\.[0-9]+$' "the version"
+}
+
+# The manual page and bash completion come from the same tables as the usage.
+case_manual() {
+  "$program" help --man >page.1 || fail "help --man ended with $?"
+  expect page.1 '^\.TH INVERTER\\-HOST 1 ' "the manual page's title"
+  local command option
+  for command in tags configure run read scan; do
+    expect page.1 "^\\.SS $command( |$)" "the manual page's section of $command"
+    "$program" $command --help >usage
+    for option in $(grep -Eo '^  --[a-z-]+' usage); do
+      grep -Fq ".B ${option//-/\\-}" page.1 && pass || fail "$command's $option not in the manual page"
+    done
+  done
+  "$program" help --completion >completion.bash || fail "help --completion ended with $?"
+  local words
+  words=$(bash -c '. ./completion.bash; COMP_WORDS=(inverter-host sc); COMP_CWORD=1; _inverter_host
+    echo "${COMPREPLY[*]}"; COMP_WORDS=(inverter-host tags --h); COMP_CWORD=2; _inverter_host
+    echo "${COMPREPLY[*]}"; COMP_WORDS=(inverter-host run x --parity o); COMP_CWORD=4
+    _inverter_host; echo "${COMPREPLY[*]}"')
+  [ "$words" = "$(printf 'scan\n--host-libs --help\nodd')" ] && pass ||
+    fail "the completion answered: $words"
 }
 
 # Each refusal names what it is about: program arguments | expected stderr | exit code.
@@ -191,6 +213,14 @@ case_line() {
       fail "run ($parity) ended with $?"
     expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) $line: " "the line $line opened"
   done
+  # The line options of the command line take the place of the channel's line.
+  host run line --port "COM1=$pty" --baud 9600 --parity none --stop-bits 1 --data-bits 7 \
+    --no-input --scans 1 --every 1 >run.out 2>&1 || true
+  expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) 9600 7N1: " "the line options in use"
+  host configure line --from line.toml --baud 4800 --parity even --stop-bits 2 >out 2>&1 ||
+    fail "configure with line options ended with $?"
+  [ "$(settings_bytes line.pdb)" = "8 2 0 0" ] && pass ||
+    fail "--baud 4800 --parity even --stop-bits 2 saved as $(settings_bytes line.pdb), not 8 2 0 0"
 }
 
 case_run() {
@@ -304,6 +334,11 @@ case_values() {
   expect out '^scan 1  f2 not read: no reply \(time-out\)$' "the value never read, with its reason"
   expect out '^  f2 +FRE_OUTPUT2:0 +not read: no reply \(time-out\)' "the reason in the table"
   expect out '^  r2 +STS2:0 +not read: ' "the status bit's reason in the table"
+  # Station 1 answers NAK C: the reason says what the code means.
+  echo "fault 1 nak=C" >&3
+  write_config one.toml "" '{ name = "f1", address = "FRE_OUTPUT1:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 --watch f1 >out 2>&1 || true
+  expect out '^scan 1  f1 not read: refused \(NAK C: data range error\)$' "the NAK's meaning"
 }
 
 # Writes are checked before they go out, with the item's range in the refusal; names are taken
@@ -363,6 +398,38 @@ PY
     "the value not read in the summary"
   python3 -c 'import json,sys; t=json.load(open(sys.argv[1]))["channels"][0]["tags"]; m=[x for x in t if x["name"]=="mode2"][0]; assert m["value"] is None and m["reason"].startswith("no reply"), m' out.json &&
     pass || fail "the JSON of the value not read"
+}
+
+# scan: the stations that answer, at addresses other than 1 and 2, written as a configuration
+# that read takes.
+case_scan() {
+  sim_start "$simulator" "$work" --stations 0,5,17
+  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 60 >found.toml 2>err ||
+    fail "scan ended with $?"
+  expect err '^COM1 at 19200 8E2: stations 0, 5, 17 answered$' "the stations found"
+  expect found.toml '^station = 17$' "station 17 in the configuration"
+  [ "$(grep -c '^\[\[inverter\]\]$' found.toml)" -eq 3 ] && pass || fail "not three inverters"
+  host read found.toml --port "COM1=$pty" >out 2>&1 || fail "read of the scan's configuration ended with $?"
+  expect out '^  st17\.mode +MODE3:0 +0 computer link +good' "station 17 read through the configuration"
+  # On a terminal, a progress bar (through a pseudo-terminal of script(1)).
+  script -qec "\"$program\" scan COM1 --driver \"$driver\" --host-libs \"$host_libs\" \
+    --port COM1=$pty --stations 4-7 --timeout 60 >/dev/null" /dev/null >bar.out 2>&1 ||
+    fail "scan on a terminal ended with $?"
+  expect bar.out 'COM1 19200 8E2 \[#{16}\.{16}\] 2/4, 1 found' "the progress bar half way"
+  expect bar.out 'COM1 19200 8E2 \[#{32}\] 4/4, 1 found' "the progress bar at the end"
+  # Every speed and parity the inverters allow, for one station.
+  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 60 >found.toml 2>err ||
+    fail "scan --every-setting ended with $?"
+  [ "$(grep -Ec '^COM1 at [0-9]+ 8[NEO]2: stations 5 answered$' err)" -eq 9 ] && pass ||
+    fail "not nine settings tried"
+  # Nothing answers: exit 1.
+  local status=0
+  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 60 >found.toml 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a scan that found nothing ended with $status, not 1"
+  expect err '^inverter-host: scan: COM1: no station 20 to 22 answered$' "nothing found, said"
+  status=0
+  host scan COM1 --stations 30-40 >found.toml 2>err || status=$?
+  [ $status -eq 2 ] && pass || fail "--stations 30-40 ended with $status, not 2"
 }
 
 # The run's exit status: 0 only when every channel started, its last scan was good and every

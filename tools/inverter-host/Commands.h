@@ -28,6 +28,7 @@ extern const Subcommand kTagsSubcommand;
 extern const Subcommand kConfigureSubcommand;
 extern const Subcommand kRunSubcommand;
 extern const Subcommand kReadSubcommand;
+extern const Subcommand kScanSubcommand;
 
 // Every subcommand, in the order the usage lists them.
 const std::vector<const Subcommand*>& Subcommands();

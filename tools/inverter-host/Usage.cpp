@@ -61,10 +61,13 @@ std::string ProgramUsage() {
     text += "  " + name + std::string(std::max<size_t>(11 - name.size(), 1), ' ') +
             command->summary + "\n";
   }
-  text += "  help       this text; 'inverter-host COMMAND --help' for a command\n";
+  text +=
+      "  help       this text; 'inverter-host COMMAND --help' for a command;\n"
+      "             'help --man' the manual page, 'help --completion' bash completion\n";
   text += std::string("\nOptions of every command:\n") + OptionLines(kSharedOptions);
-  text += "\nThe program alone takes --help and --version.\n";
-  text += std::string("\nExit status:\n") + kProgramExitStatus;
+  text += "\nWithout a command: --help (this text) and --version.\n";
+  text += std::string("\nExit status:\n") + kProgramExitStatus +
+          "  130  run ended by Ctrl-C (SIGINT), 143 by SIGTERM (each command's --help says more)\n";
   text += "\nExamples:\n";
   for (const Subcommand* command : Subcommands()) {
     const std::string examples = command->examples;
@@ -89,8 +92,8 @@ std::string UsageHint(const Subcommand& command) {
 }
 
 const std::vector<const Subcommand*>& Subcommands() {
-  static const std::vector<const Subcommand*> all = {&kTagsSubcommand, &kConfigureSubcommand,
-                                                     &kRunSubcommand, &kReadSubcommand};
+  static const std::vector<const Subcommand*> all = {
+      &kTagsSubcommand, &kConfigureSubcommand, &kRunSubcommand, &kReadSubcommand, &kScanSubcommand};
   return all;
 }
 

@@ -7,6 +7,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "Failure.h"
+#include "ManPage.h"
 #include "tools/common/TerminalText.h"
 
 namespace {
@@ -22,6 +23,14 @@ bool WantsHelp(const kvhost::Args& args) {
 }
 
 int Help(const std::vector<std::string>& all) {
+  if (all.size() == 2 && all[1] == "--man") {
+    std::fputs(kvhost::ManPage().c_str(), stdout);
+    return 0;
+  }
+  if (all.size() == 2 && all[1] == "--completion") {
+    std::fputs(kvhost::BashCompletion().c_str(), stdout);
+    return 0;
+  }
   if (all.size() < 2) {
     std::fputs(kvhost::ProgramUsage().c_str(), stdout);
     return 0;
