@@ -1,17 +1,19 @@
 // Serial lines through the communications API: the block's speed and character frame, no flow
-// control; reads wait through the comm time-outs, set afresh for the time left.
+// control, the port opened for this program alone; reads wait through the comm time-outs.
 //
-// A read waits for one byte with a total time-out only (the time left), which ends as soon as a
-// byte is in, then takes what else has arrived with an interval time-out of MAXDWORD and no total
-// time-out, which does not wait. The single-read form (interval and multiplier MAXDWORD, a total
-// constant) is documented to return at the first byte too, but Wine waits out its whole constant
-// for a full buffer, so every reply would take its time-out.
+// A read takes a chunk with a total time-out of the time left and an interval time-out of a few
+// characters, so it returns soon after a reply has stopped coming, with the whole reply in one
+// call. The single-read form (interval and multiplier MAXDWORD, a total constant) is documented
+// to return at the first byte, but Wine waits out its whole constant for a full buffer, so every
+// reply would take its time-out; and a read of one byte at a time costs two calls a byte.
 #include "platform/SerialLine.h"
 
 #include <windows.h>
 
 #include <chrono>
 
+#include "DcbMode.h"
+#include "LineErrors.h"
 #include "base/Error.h"
 #include "platform/LineReceive.h"
 
@@ -20,76 +22,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string SystemReason(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string reason = length && text ? std::string(text, length) : std::string();
-  if (text) LocalFree(text);
-  while (!reason.empty() &&
-         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
-    reason.pop_back();
-  if (reason.empty()) reason = "system error " + std::to_string(error);
-  return reason;
-}
+// A write may take this long and this much a byte before it counts as failed.
+constexpr DWORD kWriteTimeoutMs = 1000;
+constexpr DWORD kWriteTimeoutPerByteMs = 10;
+// The pause between two bytes that ends a read, in characters of the line and at least in ms.
+constexpr uint32_t kReadPauseCharacters = 3;
+constexpr uint32_t kReadPauseMinMs = 2;
 
 [[noreturn]] void LineFailure(const std::string& port, const std::string& what) {
   throw Error(port + ": " + what + ": " + SystemReason(GetLastError()));
 }
 
-BYTE ParityCode(SerialParity parity) {
-  switch (parity) {
-    case SerialParity::Odd:
-      return ODDPARITY;
-    case SerialParity::Even:
-      return EVENPARITY;
-    default:
-      return NOPARITY;
-  }
+// The pause that ends a read at `settings`' character time, in ms, rounded up.
+DWORD ReadPauseMs(const SerialSettings& settings) {
+  const uint32_t bits =
+      1U + settings.dataBits + (settings.parity == SerialParity::None ? 0 : 1) + settings.stopBits;
+  const uint32_t baud = settings.baud ? settings.baud : 1;
+  const uint32_t ms = (kReadPauseCharacters * bits * 1000U + baud - 1) / baud;
+  return ms < kReadPauseMinMs ? kReadPauseMinMs : ms;
 }
 
 void ApplySettings(HANDLE handle, const SerialSettings& settings) {
-  if (settings.dataBits < 5 || settings.dataBits > 8)
-    throw Error("unsupported data bits " + std::to_string(settings.dataBits));
-  if (settings.stopBits != 1 && settings.stopBits != 2)
-    throw Error("unsupported stop bits " + std::to_string(settings.stopBits));
   DCB mode{};
   mode.DCBlength = sizeof mode;
   if (!GetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
-  mode.BaudRate = settings.baud;
-  mode.ByteSize = settings.dataBits;
-  mode.Parity = ParityCode(settings.parity);
-  mode.StopBits = settings.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
-  mode.fBinary = TRUE;
-  mode.fParity = settings.parity != SerialParity::None;
-  mode.fOutxCtsFlow = FALSE;
-  mode.fOutxDsrFlow = FALSE;
-  mode.fDsrSensitivity = FALSE;
-  mode.fDtrControl = DTR_CONTROL_ENABLE;
-  mode.fRtsControl = RTS_CONTROL_ENABLE;
-  mode.fOutX = FALSE;
-  mode.fInX = FALSE;
-  mode.fAbortOnError = FALSE;
+  FillDcb(settings, mode);
   if (!SetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   SetupComm(handle, 4096, 4096);
-}
-
-// Read time-outs of an interval between bytes and a total, in ms.
-COMMTIMEOUTS ReadTimeouts(DWORD interval, DWORD total) {
-  COMMTIMEOUTS timeouts{};
-  timeouts.ReadIntervalTimeout = interval;
-  timeouts.ReadTotalTimeoutConstant = total;
-  return timeouts;
-}
-
-// One ReadFile with the given read time-outs; answers the bytes read.
-DWORD ReadWithTimeouts(HANDLE handle, const std::string& port, char* buffer, DWORD size,
-                       COMMTIMEOUTS timeouts) {
-  if (!SetCommTimeouts(handle, &timeouts)) LineFailure(port, "cannot receive");
-  DWORD got = 0;
-  if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
-  return got;
 }
 
 }  // namespace
@@ -98,6 +57,22 @@ struct SerialLine::Native {
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
+  DWORD readPauseMs = kReadPauseMinMs;
+  COMMTIMEOUTS timeouts{};  // as last set; set again only when a read needs others
+
+  void SetReadTotal(const std::string& port, DWORD totalMs) {
+    COMMTIMEOUTS wanted{};
+    wanted.ReadIntervalTimeout = readPauseMs;
+    wanted.ReadTotalTimeoutConstant = totalMs;
+    wanted.WriteTotalTimeoutConstant = kWriteTimeoutMs;
+    wanted.WriteTotalTimeoutMultiplier = kWriteTimeoutPerByteMs;
+    if (wanted.ReadIntervalTimeout == timeouts.ReadIntervalTimeout &&
+        wanted.ReadTotalTimeoutConstant == timeouts.ReadTotalTimeoutConstant &&
+        wanted.WriteTotalTimeoutConstant == timeouts.WriteTotalTimeoutConstant)
+      return;
+    if (!SetCommTimeouts(handle, &wanted)) LineFailure(port, "cannot receive");
+    timeouts = wanted;
+  }
 };
 
 std::string DefaultSerialDevice(const std::string& port) {
@@ -109,14 +84,18 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
                        const SerialSettings& settings)
     : port_(port), device_(device), native_(new Native) {
   const std::string name = port == device ? port : port + " (" + device + ")";
+  // No sharing: while this handle is open, another program's open fails.
   native_->handle = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
   if (native_->handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
     delete native_;
-    LineFailure(name, "cannot open");
+    throw Error(name + ": " + OpenFailureText(error));
   }
   try {
     ApplySettings(native_->handle, settings);
+    native_->readPauseMs = ReadPauseMs(settings);
+    native_->SetReadTotal(port_, 0);
   } catch (const Error& failure) {
     CloseHandle(native_->handle);
     delete native_;
@@ -140,10 +119,6 @@ void SerialLine::DropInput() {
 }
 
 void SerialLine::Write(const std::string& frame) {
-  COMMTIMEOUTS timeouts{};
-  timeouts.WriteTotalTimeoutConstant = 1000;
-  timeouts.WriteTotalTimeoutMultiplier = 10;
-  SetCommTimeouts(native_->handle, &timeouts);
   DWORD sent = 0;
   if (!WriteFile(native_->handle, frame.data(), static_cast<DWORD>(frame.size()), &sent, nullptr))
     LineFailure(port_, "cannot send");
@@ -156,12 +131,11 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   return ReceiveThrough(native_->pending, terminator, deadline, reply,
                         [this](int64_t leftMs, std::string& pending) {
+                          native_->SetReadTotal(port_, static_cast<DWORD>(leftMs));
                           char buffer[256];
-                          DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1,
-                                                       ReadTimeouts(0, static_cast<DWORD>(leftMs)));
-                          if (got)
-                            got += ReadWithTimeouts(native_->handle, port_, buffer + 1,
-                                                    sizeof buffer - 1, ReadTimeouts(MAXDWORD, 0));
+                          DWORD got = 0;
+                          if (!ReadFile(native_->handle, buffer, sizeof buffer, &got, nullptr))
+                            LineFailure(port_, "cannot receive");
                           pending.append(buffer, got);
                         });
 }
