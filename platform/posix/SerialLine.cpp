@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "TermiosMode.h"
 #include "base/Error.h"
 #include "platform/LineReceive.h"
+#include "platform/ReplyLengths.h"
 
 namespace kv {
 namespace {
@@ -37,13 +39,18 @@ bool IsPseudoTerminal(int fd) {
   return number >= kPtySlaveMajorFirst && number <= kPtySlaveMajorLast;
 }
 
-void ApplySettings(int fd, const SerialSettings& settings) {
+// Sets the line's mode on `fd` and answers it.
+termios ApplySettings(int fd, const SerialSettings& settings) {
   const TermiosMode line = TermiosOf(settings, IsPseudoTerminal(fd));
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) throw Error(ErrnoText(errno));
   ApplyTermiosMode(line, mode);
   if (tcsetattr(fd, TCSANOW, &mode) != 0) throw Error(ErrnoText(errno));
+  return mode;
 }
+
+// The most bytes a wait may be set to end after.
+constexpr size_t kMaxMinimum = 255;
 
 [[noreturn]] void LineFailure(const std::string& port, const std::string& what, int error) {
   throw Error(port + ": " + what + ": " + ErrnoText(error));
@@ -83,6 +90,39 @@ struct SerialLine::Native {
   int fd = -1;
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
+  termios mode{};            // as set on the device
+  uint32_t characterUs = 0;  // one character's time on the line
+  ReplyLengths replies;
+
+  // Makes a wait on the descriptor end once `count` bytes are in (at the first byte for 0 or
+  // 1). The terminal's minimum read count sets when a wait ends; where it does not, the wait
+  // ends at the first byte, and only costs more wake-ups.
+  void WakeAfter(size_t count) {
+    const cc_t minimum = static_cast<cc_t>(count > 1 ? std::min(count, kMaxMinimum) : 0);
+    if (mode.c_cc[VMIN] == minimum) return;
+    mode.c_cc[VMIN] = minimum;
+    tcsetattr(fd, TCSANOW, &mode);
+  }
+
+  // Appends to `pending` what comes within `waitMs`, waiting until `count` bytes are in where
+  // the terminal lets it; throws kv::Error naming `port` when the line fails.
+  void Receive(const std::string& port, size_t count, int64_t waitMs, std::string& pending) {
+    WakeAfter(count);
+    pollfd ready{fd, POLLIN, 0};
+    const int woken = poll(&ready, 1, static_cast<int>(waitMs));
+    if (woken < 0 && errno != EINTR) LineFailure(port, "cannot receive", errno);
+    // Without a minimum count, a read of nothing answers 0; a wait for more may have ended
+    // with some in.
+    if (woken <= 0 && mode.c_cc[VMIN] == 0) return;
+    char buffer[256];
+    const ssize_t taken = read(fd, buffer, sizeof buffer);
+    if (taken > 0)
+      pending.append(buffer, static_cast<size_t>(taken));
+    else if (taken < 0 && errno != EAGAIN && errno != EINTR)
+      LineFailure(port, "cannot receive", errno);
+    else if (taken == 0 && woken > 0)
+      LineFailure(port, "cannot receive", EIO);
+  }
 };
 
 std::string DefaultSerialDevice(const std::string& port) {
@@ -109,7 +149,8 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
   }
   try {
     if (!isatty(native_->fd)) throw Error("not a serial device");
-    ApplySettings(native_->fd, settings);
+    native_->mode = ApplySettings(native_->fd, settings);
+    native_->characterUs = CharacterUs(settings);
   } catch (const Error& failure) {
     ioctl(native_->fd, TIOCNXCL);
     close(native_->fd);
@@ -152,24 +193,23 @@ void SerialLine::Write(const std::string& frame) {
   }
   tcdrain(native_->fd);
   native_->written = Clock::now();
+  native_->replies.Wrote(frame);
 }
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
-  return ReceiveThrough(native_->pending, terminator, deadline, reply,
-                        [this](int64_t leftMs, std::string& pending) {
-                          pollfd ready{native_->fd, POLLIN, 0};
-                          const int woken = poll(&ready, 1, static_cast<int>(leftMs));
-                          if (woken < 0 && errno != EINTR)
-                            LineFailure(port_, "cannot receive", errno);
-                          if (woken <= 0) return;
-                          char buffer[256];
-                          const ssize_t got = read(native_->fd, buffer, sizeof buffer);
-                          if (got > 0)
-                            pending.append(buffer, static_cast<size_t>(got));
-                          else if (got == 0 || (errno != EAGAIN && errno != EINTR))
-                            LineFailure(port_, "cannot receive", got == 0 ? EIO : errno);
-                        });
+  const size_t start = reply.size();
+  ReplyRest expected(native_->replies.Expected());
+  const bool ended = ReceiveThrough(
+      native_->pending, terminator, deadline, reply, [&](int64_t leftMs, std::string& pending) {
+        // Once a reply has begun, one wake-up for its rest, or for the time the rest takes.
+        const size_t rest = expected.After(reply.size() - start);
+        const int64_t waitMs =
+            rest ? std::min(leftMs, ArrivalMs(rest, native_->characterUs)) : leftMs;
+        native_->Receive(port_, rest, waitMs, pending);
+      });
+  if (ended) native_->replies.Replied(reply.size() - start);
+  return ended;
 }
 
 }  // namespace kv

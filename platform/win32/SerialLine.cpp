@@ -1,21 +1,26 @@
 // Serial lines through the communications API: the block's speed and character frame, no flow
 // control, the port opened for this program alone; reads wait through the comm time-outs.
 //
-// A read takes a chunk with a total time-out of the time left and an interval time-out of a few
-// characters, so it returns soon after a reply has stopped coming, with the whole reply in one
-// call. The single-read form (interval and multiplier MAXDWORD, a total constant) is documented
-// to return at the first byte, but Wine waits out its whole constant for a full buffer, so every
+// A reply whose length the line expects (the last reply to the same request had it) is read in
+// two calls: one byte with a total time-out of the time left, which ends at that byte, then the
+// rest with a total time-out of the time it takes on the line, which ends once the buffer is
+// full. A reply of unknown length is read in chunks with a total time-out of the time left and
+// an interval time-out of a few characters, which end soon after the reply has stopped coming.
+// The single-read form (interval and multiplier MAXDWORD, a total constant) is documented to
+// return at the first byte, but Wine waits out its whole constant for a full buffer, so every
 // reply would take its time-out; and a read of one byte at a time costs two calls a byte.
 #include "platform/SerialLine.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "DcbMode.h"
 #include "LineErrors.h"
 #include "base/Error.h"
 #include "platform/LineReceive.h"
+#include "platform/ReplyLengths.h"
 
 namespace kv {
 namespace {
@@ -33,14 +38,23 @@ constexpr uint32_t kReadPauseMinMs = 2;
   throw Error(port + ": " + what + ": " + SystemReason(GetLastError()));
 }
 
-// The pause that ends a read at `settings`' character time, in ms, rounded up.
+// How long a read waits after a byte for the next one: a few characters at `settings`, in ms.
 DWORD ReadPauseMs(const SerialSettings& settings) {
-  const uint32_t bits =
-      1U + settings.dataBits + (settings.parity == SerialParity::None ? 0 : 1) + settings.stopBits;
-  const uint32_t baud = settings.baud ? settings.baud : 1;
-  const uint32_t ms = (kReadPauseCharacters * bits * 1000U + baud - 1) / baud;
+  const uint32_t ms = (kReadPauseCharacters * CharacterUs(settings) + 999) / 1000;
   return ms < kReadPauseMinMs ? kReadPauseMinMs : ms;
 }
+
+// The part of a reply a read waits for: the rest of it, or else its first byte.
+struct ReadPart {
+  size_t rest;
+  bool firstByte;
+};
+
+// A read's time-outs: the pause after a byte that ends it (0: none), and its whole time.
+struct ReadWait {
+  DWORD pauseMs;
+  DWORD totalMs;
+};
 
 void ApplySettings(HANDLE handle, const SerialSettings& settings) {
   DCB mode{};
@@ -58,12 +72,41 @@ struct SerialLine::Native {
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
   DWORD readPauseMs = kReadPauseMinMs;
+  uint32_t characterUs = 0;  // one character's time on the line
+  ReplyLengths replies;
   COMMTIMEOUTS timeouts{};  // as last set; set again only when a read needs others
 
-  void SetReadTotal(const std::string& port, DWORD totalMs) {
+  // Appends to `pending` what comes within `leftMs`: the rest of a begun reply once it is in or
+  // its time on the line is over; the first byte of a reply of known length; otherwise what
+  // comes until it pauses.
+  void Receive(const std::string& port, ReadPart part, int64_t leftMs, std::string& pending) {
+    char buffer[256];
+    const DWORD left = static_cast<DWORD>(leftMs);
+    DWORD taken = 0;
+    if (part.rest) {
+      const DWORD arrival = static_cast<DWORD>(ArrivalMs(part.rest, characterUs));
+      const DWORD size = static_cast<DWORD>(std::min(part.rest, sizeof buffer));
+      taken = Read(port, buffer, size, {0, std::min(left, arrival)});
+    } else if (part.firstByte) {
+      taken = Read(port, buffer, 1, {0, left});
+    } else {
+      taken = Read(port, buffer, sizeof buffer, {readPauseMs, left});
+    }
+    pending.append(buffer, taken);
+  }
+
+  // Reads what comes into `buffer`, `size` bytes at most, within `wait`.
+  DWORD Read(const std::string& port, char* buffer, DWORD size, ReadWait wait) {
+    SetReadTimeouts(port, wait);
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
+    return got;
+  }
+
+  void SetReadTimeouts(const std::string& port, ReadWait wait) {
     COMMTIMEOUTS wanted{};
-    wanted.ReadIntervalTimeout = readPauseMs;
-    wanted.ReadTotalTimeoutConstant = totalMs;
+    wanted.ReadIntervalTimeout = wait.pauseMs;
+    wanted.ReadTotalTimeoutConstant = wait.totalMs;
     wanted.WriteTotalTimeoutConstant = kWriteTimeoutMs;
     wanted.WriteTotalTimeoutMultiplier = kWriteTimeoutPerByteMs;
     if (wanted.ReadIntervalTimeout == timeouts.ReadIntervalTimeout &&
@@ -95,7 +138,8 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
   try {
     ApplySettings(native_->handle, settings);
     native_->readPauseMs = ReadPauseMs(settings);
-    native_->SetReadTotal(port_, 0);
+    native_->characterUs = CharacterUs(settings);
+    native_->SetReadTimeouts(port_, {native_->readPauseMs, 0});
   } catch (const Error& failure) {
     CloseHandle(native_->handle);
     delete native_;
@@ -125,19 +169,21 @@ void SerialLine::Write(const std::string& frame) {
   if (sent != frame.size()) throw Error(port_ + ": cannot send: the line does not drain");
   FlushFileBuffers(native_->handle);
   native_->written = Clock::now();
+  native_->replies.Wrote(frame);
 }
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
-  return ReceiveThrough(native_->pending, terminator, deadline, reply,
-                        [this](int64_t leftMs, std::string& pending) {
-                          native_->SetReadTotal(port_, static_cast<DWORD>(leftMs));
-                          char buffer[256];
-                          DWORD got = 0;
-                          if (!ReadFile(native_->handle, buffer, sizeof buffer, &got, nullptr))
-                            LineFailure(port_, "cannot receive");
-                          pending.append(buffer, got);
-                        });
+  const size_t start = reply.size();
+  const bool known = native_->replies.Expected() > 0;
+  ReplyRest rest(native_->replies.Expected());
+  const bool ended = ReceiveThrough(
+      native_->pending, terminator, deadline, reply, [&](int64_t leftMs, std::string& pending) {
+        const size_t got = reply.size() - start;
+        native_->Receive(port_, {rest.After(got), known && got == 0}, leftMs, pending);
+      });
+  if (ended) native_->replies.Replied(reply.size() - start);
+  return ended;
 }
 
 }  // namespace kv

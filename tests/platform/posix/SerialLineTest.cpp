@@ -8,9 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/Error.h"
 #include "platform/SerialLine.h"
@@ -52,6 +54,12 @@ class PseudoTerminal {
   std::string slave_;
 };
 
+const std::string kEnq = "\x05";
+const std::string kStx = "\x02";
+const std::string kEtx = "\x03";
+const std::string kAck = "\x06";
+const std::string kNak = "\x15";
+
 constexpr SerialSettings kFactoryLine{19200, 8, SerialParity::Even, 2};
 constexpr uint32_t kReplyWaitMs = 2000;
 
@@ -59,32 +67,60 @@ TEST(SerialLinePty, SendsTheFrameAndReadsRepliesThroughTheirTerminator) {
   PseudoTerminal pty;
   SerialLine line("COM1", pty.Slave(), kFactoryLine);
   EXPECT_EQ(line.Name(), "COM1 (" + pty.Slave() + ")");
-  line.Write(
-      "\x05"
-      "01FD51D\r");
-  EXPECT_EQ(pty.Take(9),
-            "\x05"
-            "01FD51D\r");
+  const std::string request = kEnq + "01FD51D\r";
+  line.Write(request);
+  EXPECT_EQ(pty.Take(request.size()), request);
 
-  pty.Send(
-      "\x02"
-      "01A\r\x06"
-      "01\rrest");
+  pty.Send(kStx + "01A\r" + kAck + "01\rrest");
   std::string reply;
   ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
-  EXPECT_EQ(reply,
-            "\x02"
-            "01A\r");
+  EXPECT_EQ(reply, kStx + "01A\r");
   std::string kept;
   ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, kept));
-  EXPECT_EQ(kept,
-            "\x06"
-            "01\r");
+  EXPECT_EQ(kept, kAck + "01\r");
 
   line.Write("x");
   std::string cut;
   EXPECT_FALSE(line.ReadUntil('\r', 50, cut));
   EXPECT_EQ(cut, "rest");
+}
+
+TEST(SerialLinePty, RepliesLongerOrShorterThanTheLastToTheRequestAreReadWhole) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  const std::string request = kEnq + "01FD51D\r";
+  const std::string replies[] = {kStx + "010100" + kEtx + "C1\r", kAck + "01\r",
+                                 kStx + "0101000000" + kEtx + "C1\r", kNak + "011\r",
+                                 kAck + "01\r"};
+  for (const std::string& whole : replies) {
+    SCOPED_TRACE(whole);
+    line.Write(request);
+    EXPECT_EQ(pty.Take(request.size()), request);
+    // The first byte, and the rest once the line has had time to take it alone.
+    pty.Send(whole.substr(0, 1));
+    std::thread rest([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      pty.Send(whole.substr(1));
+    });
+    std::string reply;
+    EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+    rest.join();
+    EXPECT_EQ(reply, whole);
+  }
+}
+
+TEST(SerialLinePty, AReplyCutShortIsHandedOutAtTheDeadline) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  for (const std::string& sent : {kStx + "010100" + kEtx + "C1\r", kStx + "0101"}) {
+    SCOPED_TRACE(sent);
+    line.Write("?");
+    pty.Send(sent);
+    std::string reply;
+    const bool ended = line.ReadUntil('\r', 200, reply);
+    EXPECT_EQ(ended, reply.back() == '\r');
+    EXPECT_EQ(reply, sent);
+  }
 }
 
 TEST(SerialLinePty, DropInputDiscardsKeptAndWaitingBytes) {
