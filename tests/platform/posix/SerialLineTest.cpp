@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/Error.h"
+#include "platform/DeviceLine.h"
 #include "platform/SerialLine.h"
 
 namespace kv {
@@ -168,6 +169,14 @@ TEST(SerialLinePty, ASecondOpenIsRefusedAsInUseUntilTheFirstCloses) {
   first.reset();
   SerialLine again("COM3", pty.Slave(), kFactoryLine);
   again.Write("ok\r");
+  EXPECT_EQ(pty.Take(3), "ok\r");
+}
+
+TEST(SerialLinePty, ADevicePathOpensASerialLine) {
+  PseudoTerminal pty;
+  const std::unique_ptr<Line> line = OpenDeviceLine("COM1", pty.Slave(), kFactoryLine);
+  EXPECT_NE(dynamic_cast<SerialLine*>(line.get()), nullptr);
+  line->Write("ok\r");
   EXPECT_EQ(pty.Take(3), "ok\r");
 }
 
