@@ -15,6 +15,11 @@ struct SteadyNow {
   }
 };
 
+// A wait in ms as poll takes it: at most INT32_MAX.
+inline int PollMs(int64_t ms) {
+  return static_cast<int>(ms < INT32_MAX ? ms : INT32_MAX);
+}
+
 // Appends to `reply` the bytes up to and including `terminator`: first from `pending`, then
 // from `receive(leftMs, pending)`, which appends what the line gives within leftMs (> 0, the
 // time left until `deadline`, rounded up). False once `deadline` has passed without the

@@ -109,7 +109,7 @@ struct SerialLine::Native {
   void Receive(const std::string& port, size_t count, int64_t waitMs, std::string& pending) {
     WakeAfter(count);
     pollfd ready{fd, POLLIN, 0};
-    const int woken = poll(&ready, 1, static_cast<int>(waitMs));
+    const int woken = poll(&ready, 1, PollMs(waitMs));
     if (woken < 0 && errno != EINTR) LineFailure(port, "cannot receive", errno);
     // Without a minimum count, a read of nothing answers 0; a wait for more may have ended
     // with some in.

@@ -71,7 +71,7 @@ int Connect(const std::string& name, const std::string& device, uint32_t waitMs)
   if (lookup != 0)
     throw Error(name + ": cannot find the host " + address.host + ": " + gai_strerror(lookup));
   int error = 0;
-  const int fd = ConnectToAny(found, static_cast<int>(waitMs), error);
+  const int fd = ConnectToAny(found, PollMs(waitMs), error);
   freeaddrinfo(found);
   if (fd < 0 && error == ETIMEDOUT)
     throw Error(name + ": cannot connect: no answer within " + std::to_string(waitMs) + " ms");
@@ -143,7 +143,7 @@ bool TcpLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply)
                           if (native_->closed)
                             throw Error(Name() + ": the connection was closed by the other end");
                           pollfd ready{native_->fd, POLLIN, 0};
-                          const int woken = poll(&ready, 1, static_cast<int>(leftMs));
+                          const int woken = poll(&ready, 1, PollMs(leftMs));
                           if (woken < 0 && errno != EINTR)
                             LineFailure(Name(), "cannot receive", errno);
                           if (woken <= 0) return;
