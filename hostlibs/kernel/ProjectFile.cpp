@@ -29,9 +29,17 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary.
 std::string Quoted(const std::string& line) {
-  if (line.size() <= kShownLine) return "'" + line + "'";
-  return "'" + line.substr(0, kShownLine) + "...' (" + std::to_string(line.size()) + " bytes)";
+  std::string quoted(1, '\'');
+  quoted.append(line, 0, kShownLine);
+  quoted += '\'';
+  if (line.size() <= kShownLine) return quoted;
+  quoted.insert(quoted.size() - 1, "...");
+  quoted += " (";
+  quoted += std::to_string(line.size());
+  quoted += " bytes)";
+  return quoted;
 }
 
 // The channel number of a "[channel N]" header; nothing for any other section.

@@ -57,14 +57,18 @@ std::vector<Tag> RandomTags(std::mt19937& random) {
   std::vector<Tag> tags;
   const size_t tagCount = random() % 20 + 1;
   for (size_t i = 0; i < tagCount; ++i) {
-    const std::string unique = "n" + std::to_string(i);
+    // Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary.
+    std::string unique = "n";
+    unique += std::to_string(i);
     std::string pieces;
     const size_t count = random() % 12;
     for (size_t p = 0; p < count; ++p) {
       const std::string& piece = kNamePieces[random() % kNamePieces.size()];
       if (unique.size() + pieces.size() + piece.size() <= 63) pieces += piece;
     }
-    const std::string name = random() % 2 ? pieces + unique : unique + pieces;
+    const bool piecesFirst = random() % 2 != 0;
+    std::string name = piecesFirst ? pieces : unique;
+    name += piecesFirst ? unique : pieces;
     tags.push_back({name, kAddresses[random() % kAddresses.size()], "test"});
   }
   return tags;
