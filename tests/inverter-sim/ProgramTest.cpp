@@ -60,8 +60,10 @@ void WriteAll(int fd, const std::string& text) {
 class Program {
  public:
   explicit Program(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) < 0 || pipe2(out, O_CLOEXEC) < 0) std::abort();
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) < 0 || pipe2(out, O_CLOEXEC) < 0 || pipe2(err, O_CLOEXEC) < 0) {
+      std::abort();
+    }
     std::vector<std::string> words{INVERTER_SIM_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -71,18 +73,30 @@ class Program {
     if (pid_ == 0) {
       dup2(in[0], STDIN_FILENO);
       dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
       execv(argv[0], argv.data());
       _exit(127);
     }
     close(in[0]);
     close(out[1]);
+    close(err[1]);
     to_ = in[1];
     from_ = out[0];
+    errors_ = err[0];
   }
   ~Program() {
     if (pid_ > 0) Stop();
     close(to_);
     close(from_);
+    close(errors_);
+  }
+
+  pid_t pid() const { return pid_; }
+  // A line of its standard error.
+  std::string ReadError() {
+    std::string line = ReadUntil(errors_, '\n');
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
   }
 
   std::string ReadLine() {
@@ -93,8 +107,8 @@ class Program {
   void Send(const std::string& text) { WriteAll(to_, text); }
 
   // Exit status after SIGTERM, or after its own end when already asked to quit.
-  int Stop(bool signal = true) {
-    if (signal) kill(pid_, SIGTERM);
+  int Stop(bool signal = true, int number = SIGTERM) {
+    if (signal) kill(pid_, number);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -105,6 +119,7 @@ class Program {
   pid_t pid_ = -1;
   int to_ = -1;
   int from_ = -1;
+  int errors_ = -1;
 };
 
 // The driver's end of the line.
@@ -214,6 +229,50 @@ TEST(Program, TakesControlCommandsOnASocket) {
   EXPECT_NE(access(socket_path.c_str(), F_OK), 0);  // removed on the way out
   EXPECT_NE(access(link_path.c_str(), F_OK), 0);
   rmdir(dir);
+}
+
+std::string LinkTarget(const std::string& path) {
+  char target[256] = {};
+  return readlink(path.c_str(), target, sizeof(target) - 1) > 0 ? target : "";
+}
+
+// One simulator holds a --link path: a second is refused and leaves it alone; a link left by
+// a simulator that was killed is taken over.
+TEST(Program, RefusesALinkThatARunningSimulatorHolds) {
+  char dir[] = "/tmp/inverter-sim-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string link_path = std::string(dir) + "/line";
+  {
+    Program first({"--link", link_path, "--no-stdin"});
+    const std::string path = first.ReadLine();
+    ASSERT_EQ(LinkTarget(link_path), path);
+
+    Program second({"--link", link_path, "--no-stdin"});
+    EXPECT_EQ(second.ReadError(), "inverter-sim: --link " + link_path +
+                                      ": held by a running simulator (process " +
+                                      std::to_string(first.pid()) + ")");
+    EXPECT_EQ(second.Stop(), 1);  // gone already; a second that runs on ends with 0 here
+    EXPECT_EQ(LinkTarget(link_path), path);
+    Port port(link_path);
+    ASSERT_TRUE(port.ok());
+    EXPECT_EQ(Printable(port.Ask(kReadFrequency1)),
+              Printable("\x02" "01" "0000" "\x03" "21" "\r"));
+    EXPECT_EQ(first.Stop(), 0);
+  }
+  EXPECT_NE(access(link_path.c_str(), F_OK), 0);
+  {
+    Program killed({"--link", link_path, "--no-stdin"});
+    const std::string old_path = killed.ReadLine();
+    EXPECT_EQ(killed.Stop(true, SIGKILL), 128 + SIGKILL);
+    EXPECT_EQ(LinkTarget(link_path), old_path);  // left behind
+
+    Program next({"--link", link_path, "--no-stdin"});
+    const std::string path = next.ReadLine();
+    EXPECT_EQ(LinkTarget(link_path), path);
+    EXPECT_EQ(next.Stop(), 0);
+  }
+  EXPECT_NE(access(link_path.c_str(), F_OK), 0);
+  EXPECT_EQ(rmdir(dir), 0) << "link or lock file left behind";
 }
 
 // A client set up another way: 8N2, no CR after its requests, waiting digit 1.

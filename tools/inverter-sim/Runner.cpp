@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "Control.h"
 #include "ControlSocket.h"
 #include "Line.h"
+#include "LineLink.h"
 #include "Setup.h"
 
 namespace invsim {
@@ -195,12 +195,6 @@ void Runner::Answer(ControlPeer& peer, const std::string& line) {
   WriteAll(peer.out_fd, text, peer.socket);
 }
 
-// Removes a symbolic link left at path, never anything else.
-void RemoveLink(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) unlink(path.c_str());
-}
-
 }  // namespace
 
 int Run(const Options& options) {
@@ -215,19 +209,13 @@ int Run(const Options& options) {
   Line line = options.device ? Line::OpenDevice(*options.device, pacing.baud.value_or(kDefaultBaud),
                                                 pacing.format)
                              : Line::OpenPty();
-  if (options.link) {
-    RemoveLink(*options.link);
-    if (symlink(line.path().c_str(), options.link->c_str()) < 0) {
-      throw std::system_error(errno, std::generic_category(), "symlink " + *options.link);
-    }
-  }
+  std::unique_ptr<LineLink> link;
+  if (options.link) link = std::make_unique<LineLink>(*options.link, line.path());
   std::unique_ptr<ControlSocket> listener;
   if (options.control) listener = std::make_unique<ControlSocket>(*options.control);
 
   std::cout << line.path() << std::endl;
-  const int status = Runner(bus, line, listener.get(), options.read_stdin).Loop(wait_mask);
-  if (options.link) RemoveLink(*options.link);
-  return status;
+  return Runner(bus, line, listener.get(), options.read_stdin).Loop(wait_mask);
 }
 
 }  // namespace invsim
