@@ -41,6 +41,26 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(options.help);
 }
 
+TEST(Options, CheckTimesOnInTheFactoryProfileOrAsGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    bool check;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--profile", "factory"}, true},
+      {{"--check-time"}, true},
+      {{"--check-time=on"}, true},
+      {{"--profile", "factory", "--check-time=off"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(CheckTimes(ParseOptions(c.args)), c.check);
+  }
+  EXPECT_EQ(ParseOptions({}).receive_timeout_ms, 100);
+  EXPECT_EQ(ParseOptions({"--receive-timeout", "0"}).receive_timeout_ms, 0);
+}
+
 TEST(Options, RefusesBadCommandLines) {
   struct Case {
     const char* name;
@@ -48,6 +68,9 @@ TEST(Options, RefusesBadCommandLines) {
   };
   const Case cases[] = {
       {"unknown option", {"--speed", "9600"}},
+      {"check time neither on nor off", {"--check-time=yes"}},
+      {"receive time-out not a number", {"--receive-timeout", "soon"}},
+      {"receive time-out too long", {"--receive-timeout", "60001"}},
       {"missing value", {"--baud"}},
       {"baud zero", {"--baud", "0"}},
       {"baud not a number", {"--baud", "fast"}},

@@ -301,6 +301,17 @@ TEST(Program, AnswersAClientThatSendsNoCr) {
   EXPECT_EQ(program.Stop(), 0);
 }
 
+// A request cut short is answered after the receive time-out, without waiting for another.
+TEST(Program, AnswersAnIncompleteRequestAfterTheReceiveTimeout) {
+  Program program({"--check-time", "--receive-timeout", "50"});
+  Port port(program.ReadLine());
+  ASSERT_TRUE(port.ok());
+  EXPECT_EQ(Printable(port.Ask("\x05" "01" "6F" "0")), Printable("\x15" "01" "3" "\r"));
+  EXPECT_EQ(Printable(port.Ask("\x05" "01" "6F" "0" "0D")),
+            Printable("\x02" "01" "0000" "\x03" "21" "\r"));
+  EXPECT_EQ(program.Stop(), 0);
+}
+
 TEST(Program, FactorySettingsAndParametersOnStandardInput) {
   Program program({"--profile", "factory", "--series", "E500", "--stations", "3"});
   Port port(program.ReadLine());

@@ -6,6 +6,12 @@
 #include "Frame.h"
 
 namespace invsim {
+namespace {
+
+// Data check time of a refused request: the check that found the fault.
+constexpr Micros kRefusalCheck = std::chrono::milliseconds(12);
+
+}  // namespace
 
 Bus::Bus(const Clock& clock, Micros byte_time) : clock_(clock), byte_time_(byte_time) {}
 
@@ -59,6 +65,7 @@ std::vector<int> Bus::StationNumbers() const {
 
 void Bus::Receive(std::string_view bytes) {
   const Micros now = clock_.Now();
+  TimeOut(now);
   for (char c : bytes) {
     rx_free_ = std::max(now, rx_free_) + byte_time_;
     Take(c, rx_free_);
@@ -66,12 +73,18 @@ void Bus::Receive(std::string_view bytes) {
 }
 
 std::optional<Micros> Bus::NextDue() const {
-  if (out_.empty()) return std::nullopt;
-  return out_.front().due;
+  std::optional<Micros> due;
+  if (!out_.empty()) due = out_.front().due;
+  if (collecting_ && receive_timeout_ > Micros{0}) {
+    const Micros expiry = rx_last_ + receive_timeout_;
+    due = due ? std::min(*due, expiry) : expiry;
+  }
+  return due;
 }
 
 std::string Bus::TakeDue() {
   const Micros now = clock_.Now();
+  TimeOut(now);
   std::string bytes;
   while (!out_.empty() && out_.front().due <= now) {
     bytes += out_.front().byte;
@@ -84,6 +97,7 @@ std::string Bus::TakeDue() {
 // station expects, or early at a CR. Bytes outside frames, such as the CR or CR LF a client
 // puts after a request, are taken and ignored.
 void Bus::Take(char c, Micros at) {
+  rx_last_ = at;
   if (c == kEnq) {
     if (collecting_) Log("dropped unfinished frame <ENQ>" + Printable(body_));
     collecting_ = true;
@@ -109,6 +123,25 @@ void Bus::Take(char c, Micros at) {
     collecting_ = false;
     Dispatch(body_, at);
   }
+}
+
+// A request still open after the receive time-out ends there, short: its station answers it
+// as one ended early by a CR.
+void Bus::TimeOut(Micros now) {
+  if (!collecting_ || receive_timeout_ <= Micros{0}) return;
+  const Micros expiry = rx_last_ + receive_timeout_;
+  if (expiry > now) return;
+  collecting_ = false;
+  Log("rx <ENQ>" + Printable(body_) + " (incomplete after " +
+      std::to_string(receive_timeout_.count() / 1000) + " ms)");
+  Dispatch(body_, expiry);
+}
+
+// The data check time a reply waits for, when check times are on.
+Micros Bus::CheckTime(const ParsedFrame& frame) const {
+  if (!check_times_) return Micros{0};
+  if (frame.kind != ParsedFrame::Kind::kRequest) return kRefusalCheck;
+  return std::chrono::milliseconds(frame.request.instruction->check_ms);
 }
 
 Bus::Node* Bus::Addressee(std::string_view body) {
@@ -143,7 +176,8 @@ void Bus::Dispatch(const std::string& body, Micros at) {
     spoilt = node->faults.Apply(std::move(reply), station.number(), ReplyEnd(station.settings()));
   }
   Log("rx " + shown + " tx " + (spoilt.bytes.empty() ? "(nothing)" : Printable(spoilt.bytes)));
-  Schedule(spoilt.bytes, at + station.ReplyDelay(frame.wait_digit) + spoilt.delay);
+  Schedule(spoilt.bytes,
+           at + station.ReplyDelay(frame.wait_digit) + CheckTime(frame) + spoilt.delay);
 }
 
 void Bus::Schedule(const std::string& bytes, Micros due) {

@@ -24,6 +24,7 @@ struct Instruction {
   Item item;
   int data_digits;   // digits of the request's data field
   int reply_digits;  // digits of the data in a read reply
+  int check_ms;      // the inverter's data check time before it replies
   const char* name;
 };
 

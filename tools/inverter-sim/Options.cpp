@@ -12,6 +12,7 @@ namespace invsim {
 namespace {
 
 constexpr long kMaxBaud = 4000000;
+constexpr long kMaxReceiveTimeoutMs = 60000;
 
 int StationNumber(std::string_view text) {
   const auto number = ParseInteger(text, 0, kMaxStation);
@@ -93,6 +94,10 @@ void CheckFaultStations(const Options& options) {
 
 }  // namespace
 
+bool CheckTimes(const Options& options) {
+  return options.check_time.value_or(options.profile == Profile::kFactory);
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   bool frame_given = false;
@@ -124,6 +129,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--pace") {
       flag();
       options.pace = true;
+    } else if (name == "--check-time") {
+      if (value && *value != "on" && *value != "off") {
+        throw std::invalid_argument("bad value '" + *value + "' for --check-time (on, off)");
+      }
+      options.check_time = !value || *value == "on";
+    } else if (name == "--receive-timeout") {
+      const std::string text = take();
+      const auto ms = ParseInteger(text, 0, kMaxReceiveTimeoutMs);
+      if (!ms) {
+        throw std::invalid_argument("bad receive time-out '" + text + "' (0 to " +
+                                    std::to_string(kMaxReceiveTimeoutMs) + " ms)");
+      }
+      options.receive_timeout_ms = static_cast<int>(*ms);
     } else if (name == "--profile") {
       options.profile = ParseProfile(take());
     } else if (name == "--series") {
@@ -189,6 +207,12 @@ std::string UsageText() {
              "                    (default 8E2; a byte is 1 start + data + parity + stop bits)\n"
              "  --pace            pace (and set a --device) as the stations' Pr.118-120 say\n"
              "                    (all alike; instead of --baud and --frame)\n"
+             "  --check-time[=on|off]\n"
+             "                    replies also wait the inverters' data check time: 12 ms,\n"
+             "                    30 ms for 6E and EE (on in the factory profile)\n"
+             "  --receive-timeout MS\n"
+             "                    answer a request left incomplete for MS ms with NAK 3\n"
+             "                    (default 100; 0: wait for the next ENQ)\n"
              "  --stations LIST   simulated stations, e.g. 1,2,5-7 (default 1,2)\n"
              "  --profile NAME    start-up settings: driver (default) or factory\n"
              "  --series [ST:]S   inverter series A500 (default), E500 or F500\n"
@@ -233,7 +257,9 @@ std::string UsageText() {
              "\n"
              "Requests: ENQ, station, instruction code, the waiting digit (only with Pr.123 =\n"
              "9999), data (none for reads, 2 digits for FA, 4 for other writes), sum check; a\n"
-             "request ends at that length, and a CR or CR LF after it is ignored.\n"
+             "request ends at that length, and a CR or CR LF after it is ignored; one left\n"
+             "incomplete for the receive time-out gets NAK 3. A reply goes after the waiting\n"
+             "time (Pr.123 or the digit) and, with --check-time, the data check time.\n"
              "Instructions: read 7B mode, 6F output frequency (0.01 Hz), 70 output current\n"
              "(0.01 A), 71 output voltage (0.1 V), 6D/6E set frequency, 74 alarm history\n"
              "(previous alarm in the high byte, latest in the low byte), 7A status monitor (2\n"

@@ -35,12 +35,17 @@ struct Options {
   std::vector<SeriesOption> series;
   std::vector<ParamOption> params;
   bool pace = false;                   // pace as the stations' Pr.118 to Pr.120 say
+  std::optional<bool> check_time;      // data check times; by default as the profile says
+  int receive_timeout_ms = 100;        // an incomplete request is answered after this; 0 never
   std::optional<std::string> control;  // Unix socket for control commands
   std::optional<std::string> link;     // symbolic link to the line's device
   bool read_stdin = true;
   bool verbose = false;
   bool help = false;
 };
+
+// Whether replies wait the data check times: as given, else on in the factory profile.
+bool CheckTimes(const Options& options);
 
 // Reads argv[1..]; throws std::invalid_argument with a message for the user.
 Options ParseOptions(const std::vector<std::string>& args);

@@ -203,6 +203,8 @@ int Run(const Options& options) {
   const Pacing pacing = LinePacing(options);
   const Micros byte_time = pacing.baud ? ByteTime(*pacing.baud, pacing.format) : Micros{0};
   Bus bus(clock, byte_time);
+  bus.SetCheckTimes(CheckTimes(options));
+  bus.SetReceiveTimeout(std::chrono::milliseconds(options.receive_timeout_ms));
   AddStations(bus, options);
   if (options.verbose) bus.SetLog([](const std::string& text) { std::cerr << text << '\n'; });
 
