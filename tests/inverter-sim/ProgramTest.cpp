@@ -312,6 +312,20 @@ TEST(Program, AnswersAnIncompleteRequestAfterTheReceiveTimeout) {
   EXPECT_EQ(program.Stop(), 0);
 }
 
+// An outside client at 9600 8N1, no waiting digit, no CR: a parameter write and the link
+// parameter expansion setting are answered at their lengths.
+TEST(Program, AnswersParameterCodesAtTheirLengths) {
+  Program program({"--stations", "0", "--param", "118=96", "--param", "119=0", "--param",
+                   "120=0", "--param", "123=0", "--param", "124=0", "--pace"});
+  Port port(program.ReadLine());
+  ASSERT_TRUE(port.ok());
+  EXPECT_EQ(Printable(port.AskFor("\x05" "00" "C8" "0002" "9D", 3)), Printable("\x06" "00"));
+  EXPECT_EQ(Printable(port.AskFor("\x05" "00" "FF" "02" "4E", 4)), Printable("\x15" "00" "C"));
+  EXPECT_EQ(Printable(port.AskFor("\x05" "00" "48" "CC", 10)),
+            Printable("\x02" "00" "0002" "\x03" "22"));
+  EXPECT_EQ(program.Stop(), 0);
+}
+
 TEST(Program, FactorySettingsAndParametersOnStandardInput) {
   Program program({"--profile", "factory", "--series", "E500", "--stations", "3"});
   Port port(program.ReadLine());

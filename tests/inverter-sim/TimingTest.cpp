@@ -43,6 +43,9 @@ TEST(CheckTime, FollowsTheWaitingTimeByWhatTheRequestAsks) {
       {"RAM frequency", true, "9999", Framed("01ED51388"), milliseconds(62)},
       {"EEPROM frequency write", true, "9999", Framed("01EE51388"), milliseconds(80)},
       {"EEPROM frequency read", true, "9999", Framed("016E5"), milliseconds(80)},
+      {"parameter read", true, "9999", Framed("01485"), milliseconds(80)},
+      {"parameter write", true, "9999", Framed("01C850002"), milliseconds(80)},
+      {"link parameter expansion", true, "9999", Framed("01FF501"), milliseconds(62)},
       {"refused: sum check", true, "9999",
        "\x05"
        "016F5"

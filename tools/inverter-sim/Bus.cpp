@@ -10,6 +10,7 @@ namespace {
 
 // Data check time of a refused request: the check that found the fault.
 constexpr Micros kRefusalCheck = std::chrono::milliseconds(12);
+constexpr int kStationParameter = 117;
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void Bus::SetParameter(int station, int number, std::string_view value) {
   if (it == nodes_.end()) {
     throw std::invalid_argument("no station " + std::to_string(station) + " on this line");
   }
-  if (number != 117) {
+  if (number != kStationParameter) {
     it->second.station.SetParameter(number, value, clock_.Now());
     return;
   }
@@ -168,8 +169,15 @@ void Bus::Dispatch(const std::string& body, Micros at) {
     Log("rx " + shown + " (no answer)");
     return;
   }
-  std::string reply = frame.kind == ParsedFrame::Kind::kRequest ? station.Handle(frame.request, at)
-                                                                : station.Refuse(frame.error, at);
+  std::string reply;
+  if (frame.kind != ParsedFrame::Kind::kRequest) {
+    reply = station.Refuse(frame.error, at);
+  } else if (NumberInUse(station, frame.request)) {
+    reply = station.Refuse(kRangeError, at);
+  } else {
+    reply = station.Handle(frame.request, at);
+    if (station.number() != frame.station) Renumber(frame.station);
+  }
   if (answered_ && frame.kind == ParsedFrame::Kind::kRequest) answered_(station, at);
   SpoiltReply spoilt;
   if (!reply.empty()) {
@@ -178,6 +186,21 @@ void Bus::Dispatch(const std::string& body, Micros at) {
   Log("rx " + shown + " tx " + (spoilt.bytes.empty() ? "(nothing)" : Printable(spoilt.bytes)));
   Schedule(spoilt.bytes,
            at + station.ReplyDelay(frame.wait_digit) + CheckTime(frame) + spoilt.delay);
+}
+
+// Whether the request sets Pr.117 to a number another station here has: the simulator keeps
+// one station per number.
+bool Bus::NumberInUse(const Station& station, const Request& request) const {
+  return station.ParameterNumber(request) == kStationParameter && request.instruction->write &&
+         static_cast<int>(request.data) != station.number() &&
+         nodes_.count(static_cast<int>(request.data)) != 0;
+}
+
+// Files a station that took a new Pr.117 under its new number.
+void Bus::Renumber(int old_number) {
+  auto node = nodes_.extract(old_number);
+  node.key() = node.mapped().station.number();
+  nodes_.insert(std::move(node));
 }
 
 void Bus::Schedule(const std::string& bytes, Micros due) {

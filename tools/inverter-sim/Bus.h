@@ -68,6 +68,8 @@ class Bus {
   Micros CheckTime(const ParsedFrame& frame) const;
   Node* Addressee(std::string_view body);
   void Dispatch(const std::string& body, Micros at);
+  bool NumberInUse(const Station& station, const Request& request) const;
+  void Renumber(int old_number);
   void Schedule(const std::string& bytes, Micros due);
   void Log(const std::string& text) const;
 

@@ -19,6 +19,19 @@ constexpr Instruction kInstructions[] = {
     {0xFA, true, Item::kRunCommand, 2, 0, 12, "run command"},
     {0x7A, false, Item::kStatus, 0, 2, 12, "status monitor"},
     {0xFD, true, Item::kReset, 4, 0, 0, "inverter reset"},
+    {0x7F, false, Item::kLinkExpansion, 0, 2, 12, "link parameter expansion setting"},
+    {0xFF, true, Item::kLinkExpansion, 2, 0, 12, "link parameter expansion setting"},
+};
+
+// Blocks of codes, one instruction each: the parameters, read from 00, written from 80.
+struct CodeBlock {
+  uint8_t last;
+  Instruction instruction;
+};
+
+constexpr CodeBlock kCodeBlocks[] = {
+    {0x63, {0x00, false, Item::kParameter, 0, 4, 30, "parameter read"}},
+    {0xE3, {0x80, true, Item::kParameter, 4, 0, 30, "parameter write"}},
 };
 
 }  // namespace
@@ -26,6 +39,9 @@ constexpr Instruction kInstructions[] = {
 const Instruction* FindInstruction(uint8_t code) {
   for (const Instruction& instruction : kInstructions) {
     if (instruction.code == code) return &instruction;
+  }
+  for (const CodeBlock& block : kCodeBlocks) {
+    if (code >= block.instruction.code && code <= block.last) return &block.instruction;
   }
   return nullptr;
 }
