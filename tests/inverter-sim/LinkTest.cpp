@@ -233,6 +233,15 @@ TEST_F(LinkTest, Pr122ZeroTakesNoRequests) {
   EXPECT_EQ(Exchange(kRead + "\r"), "");
 }
 
+// Factory-set, Pr.122 = 0: no reply to anything until Pr.122 is changed as at the panel.
+TEST_F(LinkTest, FactorySetStationsAreSilentUntilPr122Changes) {
+  Add({}, Profile::kFactory);
+  EXPECT_EQ(Exchange(kRead + "\r"), "");
+  EXPECT_EQ(Exchange("\x05" "01" "FB" "5" "0000" "DE"), "");
+  bus_.SetParameter(1, 122, "9999");
+  EXPECT_EQ(Exchange(kRead + "\r"), Printable(DataReply(1, "0000")));
+}
+
 TEST_F(LinkTest, ResetWhileRunningActsAsAPowerOnReset) {
   struct Case {
     const char* name;
@@ -249,7 +258,9 @@ TEST_F(LinkTest, ResetWhileRunningActsAsAPowerOnReset) {
     SCOPED_TRACE(c.name);
     ManualClock clock;
     Bus bus(clock);
-    Station& station = bus.AddStation(1, {}, ProfileSettings(c.profile, Series::kA500, 1));
+    Settings settings = ProfileSettings(c.profile, Series::kA500, 1);
+    SetParameter(settings, 122, "9999");  // a factory-set inverter takes no request before
+    Station& station = bus.AddStation(1, {}, settings);
     station.RaiseAlarm(0x10, clock.Now());
     station.Reset(clock.Now());
     bus.Receive("\x05" "01" "FB" "5" "0000" "DE");
@@ -299,7 +310,9 @@ TEST_F(LinkTest, OperationModeFollowsPr79AndPr340) {
     SCOPED_TRACE(c.name);
     ManualClock clock;
     Bus bus(clock);
-    Station& station = bus.AddStation(1, {}, Make(c.params, c.profile));
+    Params params = c.params;
+    params.emplace_back(122, "9999");  // a factory-set inverter takes no request before
+    Station& station = bus.AddStation(1, {}, Make(params, c.profile));
     EXPECT_EQ(station.mode(), c.power_on);
     if (c.power_on != OperationMode::kComputerLink) {
       bus.Receive("\x05" "01" "EE" "5" "1388" "F4");

@@ -146,6 +146,14 @@ class Port {
     WriteAll(fd_, request);
     return ReadUntil(fd_, kCr);
   }
+  // Whatever comes within `ms` milliseconds.
+  std::string AskBriefly(const std::string& request, int ms) {
+    WriteAll(fd_, request);
+    std::string text;
+    pollfd p{fd_, POLLIN, 0};
+    for (char c; poll(&p, 1, ms) > 0 && read(fd_, &c, 1) == 1;) text += c;
+    return text;
+  }
   // For replies with no end mark: as many bytes as the reply has.
   std::string AskFor(const std::string& request, size_t reply_size) {
     WriteAll(fd_, request);
@@ -330,6 +338,9 @@ TEST(Program, FactorySettingsAndParametersOnStandardInput) {
   Program program({"--profile", "factory", "--series", "E500", "--stations", "3"});
   Port port(program.ReadLine());
   ASSERT_TRUE(port.ok());
+  EXPECT_EQ(Printable(port.AskBriefly("\x05" "03" "6D" "5" "12" "\r", 300)), "");  // Pr.122 = 0
+  program.Send("param 3 122 9999\n");
+  EXPECT_EQ(program.ReadLine(), "ok");
   EXPECT_EQ(Printable(port.Ask("\x05" "03" "EE" "5" "1388" "F6" "\r")),
             Printable("\x15" "03" "A" "\r"));  // external operation at power-on
   EXPECT_EQ(Printable(port.Ask("\x05" "03" "FB" "5" "0000" "E0" "\r")),

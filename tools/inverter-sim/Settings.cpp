@@ -176,6 +176,7 @@ Settings ProfileSettings(Profile profile, Series series, int station) {
   if (profile == Profile::kFactory) {
     settings.link_startup = 0;
     settings.retries = 1;
+    settings.check_interval = kNoCommunication;
   }
   return settings;
 }
