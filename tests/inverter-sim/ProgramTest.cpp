@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Frame.h"
@@ -358,6 +360,81 @@ TEST(Program, FactorySettingsAndParametersOnStandardInput) {
 }
 
 // clang-format on
+
+// A TCP client of the simulator's line on the loopback address.
+int ConnectTcp(const std::string& name) {
+  const std::string prefix = "tcp://127.0.0.1:";
+  if (name.rfind(prefix, 0) != 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(std::stoi(name.substr(prefix.size()))));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) < 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// clang-format off
+const std::string kZeroReply1 = "\x02" "01" "0000" "\x03" "21" "\r";
+const std::string kStatusRequest2 = "\x05" "02" "7A" "5" "0F" "\r";
+// clang-format on
+
+// One client at a time on a free port: a new one takes the line over from the one before, and
+// gets nothing of what was under way for it.
+TEST(Program, ServesTheLineOnTcp) {
+  Program program({"--tcp", "127.0.0.1:0", "--fault", "2:delay=300"});
+  const std::string name = program.ReadLine();
+  const int first = ConnectTcp(name);
+  ASSERT_GE(first, 0) << name;
+  WriteAll(first, kReadFrequency1);
+  EXPECT_EQ(Printable(ReadUntil(first, kCr)), Printable(kZeroReply1));
+
+  WriteAll(first, kStatusRequest2);  // its reply is due in 350 ms
+  const int second = ConnectTcp(name);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(ReadUntil(first, kCr), "");  // closed by the simulator
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  WriteAll(second, kReadFrequency1);
+  EXPECT_EQ(Printable(ReadUntil(second, kCr)), Printable(kZeroReply1));
+  close(first);
+  close(second);
+
+  const int third = ConnectTcp(name);  // after a client that closed
+  ASSERT_GE(third, 0);
+  WriteAll(third, kReadFrequency1);
+  EXPECT_EQ(Printable(ReadUntil(third, kCr)), Printable(kZeroReply1));
+  close(third);
+  EXPECT_EQ(program.Stop(), 0);
+}
+
+// As a 2-wire adapter without echo suppression: each request comes back before its reply.
+TEST(Program, EchoesEveryRequestBeforeItsReply) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string request;
+    std::string reply;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"--echo"}, kReadFrequency1, kZeroReply1},
+      {{"--echo"}, "\x05" "01" "EE" "5" "1388" "F4" "\r", "\x06" "01" "\r"},
+      {{"--echo", "--param", "124=0"}, "\x05" "01" "6F" "5" "12", "\x02" "01" "0000" "\x03" "21"},
+      {{"--echo", "--baud", "9600"}, "\x05" "01" "73" "5" "00" "\r", "\x15" "01" "B" "\r"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.request));
+    Program program(c.args);
+    Port port(program.ReadLine());
+    ASSERT_TRUE(port.ok());
+    EXPECT_EQ(Printable(port.AskFor(c.request, c.request.size() + c.reply.size())),
+              Printable(c.request + c.reply));
+    EXPECT_EQ(program.Stop(), 0);
+  }
+}
 
 TEST(Program, HelpAndBadOptions) {
   Program help({"--help"});

@@ -73,6 +73,13 @@ void Bus::Receive(std::string_view bytes) {
   }
 }
 
+void Bus::Drop() {
+  collecting_ = false;
+  body_.clear();
+  out_.clear();
+  tx_free_ = clock_.Now();
+}
+
 std::optional<Micros> Bus::NextDue() const {
   std::optional<Micros> due;
   if (!out_.empty()) due = out_.front().due;

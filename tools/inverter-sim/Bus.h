@@ -39,6 +39,8 @@ class Bus {
   std::vector<int> StationNumbers() const;
   const Clock& clock() const { return clock_; }
 
+  // Forgets the open request and the bytes not yet sent: another client took the line.
+  void Drop();
   // Bytes read from the line now.
   void Receive(std::string_view bytes);
   // When the next byte is to go out, or an incomplete request times out, if either waits.

@@ -154,6 +154,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.faults.push_back(ParseStationFault(take()));
     } else if (name == "--control") {
       options.control = take();
+    } else if (name == "--tcp") {
+      options.tcp = ParseTcpAddress(take());
+    } else if (name == "--echo") {
+      flag();
+      options.echo = true;
     } else if (name == "--link") {
       options.link = take();
     } else if (name == "--no-stdin") {
@@ -174,6 +179,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         "--pace takes speed and frame from the parameters: drop --baud "
         "and --frame, or --pace");
   }
+  if (options.tcp && options.device) {
+    throw std::invalid_argument("--tcp and --device: the line is one or the other");
+  }
+  if (options.tcp && options.link) {
+    throw std::invalid_argument("--link needs a device to point at; --tcp has none");
+  }
   CheckFaultStations(options);
   StationSettings(options);  // every station's settings, checked now
   LinePacing(options);
@@ -186,7 +197,8 @@ std::string UsageText() {
              "Simulates Mitsubishi A500/E500/F500 inverters (stations 0-31) answering the\n"
              "computer-link protocol on one serial line. The first line written to standard\n"
              "output is the path of the line's device (the pseudo-terminal's slave, or the\n"
-             "--device path); the driver side opens it. Requests for stations not simulated,\n"
+             "--device path), or tcp://HOST:PORT with --tcp; the driver side opens it. Requests "
+             "for stations not simulated,\n"
              "and frames without a readable station, get no reply. End the program with quit,\n"
              "SIGINT or SIGTERM; the end of standard input does not end it. Exit status: 0\n"
              "after quit or a signal, 1 when the line, a socket or the link cannot be had or\n"
@@ -199,9 +211,15 @@ std::string UsageText() {
              "  inverter-sim --profile factory --series E500  factory-set E500 inverters,\n"
              "                                                silent until Pr.122 is set\n"
              "  inverter-sim --param 2:123=20 --pace -v       station 2 waits 20 ms itself\n"
+             "  inverter-sim --tcp 127.0.0.1:4001 --echo      a device server's port, echoing\n"
              "\n"
              "Options:\n"
              "  --device PATH     use this serial device instead of a pseudo-terminal\n"
+             "  --tcp HOST:PORT   serve the line on TCP at this IPv4 address instead (port 0:\n"
+             "                    any free one; the first line names it, tcp://HOST:PORT);\n"
+             "                    one client at a time, a new one taking the line over\n"
+             "  --echo            hand back every byte of a request as it comes, before the\n"
+             "                    reply, as a 2-wire RS-485 adapter without echo suppression\n"
              "  --baud N          pace every byte as on a line of N baud (without it bytes go\n"
              "                    unpaced; a --device gets this speed, or 19200)\n"
              "  --frame DPS       character frame: data bits 5-8, parity N/E/O, stop bits 1-2\n"

@@ -8,6 +8,7 @@
 #include "Faults.h"
 #include "LineFormat.h"
 #include "Settings.h"
+#include "TcpEnd.h"
 
 namespace invsim {
 
@@ -27,6 +28,7 @@ struct ParamOption {
 // What the command line asks for.
 struct Options {
   std::optional<std::string> device;  // serial device; a pseudo-terminal when absent
+  std::optional<TcpAddress> tcp;      // serve the line on TCP instead
   std::optional<int> baud;            // paces the bytes (and sets the device's speed)
   LineFormat format;                  // character frame for pacing and the device
   std::vector<int> stations{1, 2};
@@ -39,6 +41,7 @@ struct Options {
   int receive_timeout_ms = 100;        // an incomplete request is answered after this; 0 never
   std::optional<std::string> control;  // Unix socket for control commands
   std::optional<std::string> link;     // symbolic link to the line's device
+  bool echo = false;  // hand back every request's bytes as they come, before any reply
   bool read_stdin = true;
   bool verbose = false;
   bool help = false;
