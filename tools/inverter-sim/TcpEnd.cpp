@@ -77,6 +77,7 @@ size_t TcpEnd::Watch(std::vector<pollfd>& fds, bool sending) const {
 }
 
 LineState TcpEnd::Serve(const pollfd* fds, std::string& in) {
+  const size_t before = in.size();
   if (client_ >= 0 && (fds[1].revents & (POLLIN | POLLERR | POLLHUP))) {
     char buffer[256];
     const ssize_t n = recv(client_, buffer, sizeof(buffer), 0);
@@ -92,7 +93,9 @@ LineState TcpEnd::Serve(const pollfd* fds, std::string& in) {
   if (fds[0].revents & POLLIN) {
     while (Accept()) accepted = true;
   }
-  return accepted ? LineState::kNewPeer : LineState::kOpen;
+  if (!accepted) return LineState::kOpen;
+  in.resize(before);  // what the client before sent last goes with it
+  return LineState::kNewPeer;
 }
 
 void TcpEnd::Send(std::string& out) {
