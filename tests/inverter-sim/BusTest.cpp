@@ -1,3 +1,4 @@
+// The bus: the driver's frames, splits and noise, waiting times, faults and pacing.
 #include <gtest/gtest.h>
 
 #include <string>

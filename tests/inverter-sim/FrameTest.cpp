@@ -1,3 +1,4 @@
+// Request bodies parsed as an inverter checks them.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The command line: every option and the refusals.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

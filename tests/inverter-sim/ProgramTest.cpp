@@ -1,3 +1,4 @@
+// The program as a client meets it: on a pseudo-terminal, a socket and TCP.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>

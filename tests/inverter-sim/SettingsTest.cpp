@@ -1,3 +1,4 @@
+// The communication parameters: ranges per series, profiles and text forms.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The stations sharing one line: requests cut from the bytes, replies scheduled on the line.
 #pragma once
 
 #include <deque>

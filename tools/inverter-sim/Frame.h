@@ -1,3 +1,4 @@
+// Request bodies read as an inverter checks them, and the reply frames.
 #pragma once
 
 #include <optional>

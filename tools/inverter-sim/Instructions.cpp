@@ -1,3 +1,4 @@
+// The instruction codes the inverters know, one row each.
 #include "Instructions.h"
 
 namespace invsim {

@@ -1,3 +1,4 @@
+// The --link symbolic link, held through a lock file by one simulator at a time.
 #include "LineLink.h"
 
 #include <fcntl.h>

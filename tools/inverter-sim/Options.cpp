@@ -1,3 +1,4 @@
+// The command line: options, their checks and the --help text.
 #include "Options.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The line on a pseudo-terminal or a serial device.
 #include "SerialEnd.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The communication parameters of a station: ranges per series, text and link forms.
 #include "Settings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One simulated inverter: its settings, its output, its alarms and its side of the link.
 #include "Station.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One simulated inverter: its settings, its output, its alarms and its side of the link.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The line served on TCP, one client at a time.
 #include "TcpEnd.h"
 
 #include <arpa/inet.h>
