@@ -113,6 +113,10 @@ TEST_F(ReceiveTimeout, AnswersARequestLeftIncompleteAsOneEndedEarly) {
        "\x05"
        "01",
        NakReply(1, kProtocolError), milliseconds(0)},
+      {"unknown code",
+       "\x05"
+       "0173",
+       NakReply(1, kInstructionError), milliseconds(0)},
       {"lower-case code",
        "\x05"
        "016f",
