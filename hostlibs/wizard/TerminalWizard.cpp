@@ -59,7 +59,13 @@ int32_t KV_CALL TerminalWizard::Initialize(int32_t, IDocument* document, Bstr, B
 bool TerminalWizard::Run() {
   if (session_.mode == kPlan) return session_.plan && ApplyPlan(state_, *session_.plan, session_);
   Prompter prompter(session_.answersPath);
-  return RunDialog(state_, prompter);
+  const DialogEnd end = RunDialog(state_, prompter);
+  const char* why = end == DialogQuit        ? "you quit the wizard"
+                    : end == DialogDecline   ? "you answered no to saving"
+                    : end == DialogNoAnswers ? "the answers ended before the wizard did"
+                                             : "";
+  std::snprintf(session_.refusal, sizeof session_.refusal, "%s", why);
+  return end == DialogSave;
 }
 
 Bool16 KV_CALL TerminalWizard::Execute() {

@@ -2,7 +2,8 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, line, run, trend, interrupt.
+# CASE: tags, refusals, configure, line, run, trend, interrupt, english, wizard, from-device,
+# tag-check.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -109,7 +110,7 @@ case_configure() {
     --tag link2=DEVICELINK2: \
     >out 2>&1 || fail "configure ended with $?"
   expect out '^Saved line1.pdb \(56227 bytes\) and line1.tags \(3 tags\)' "the saved channel"
-  expect out '^  Station \[2\]: 256$' "the station asked for"
+  expect out '^  Station \(0 to 31\) \[2\]: 256$' "the station asked for"
   expect out '^  entry 2: .*, station 2$' "inverter 2 after the refusal"
   expect out '^  port COM1, timeout 300, interval 0, read retries 1, write retries 1' \
     "the protocol parameters"
@@ -131,7 +132,7 @@ case_configure() {
   host configure line2 --answers declined >out 2>&1 || status=$?
   [ $status -eq 1 ] && [ ! -e line2.pdb ] && pass || fail "a declined wizard saved line2 ($status)"
   # Its settings page read the driver's default bytes as the factory line.
-  expect out '^  Parity \(N none, E even, O odd\) \[E\]: $' "even parity offered by default"
+  expect out '^  Parity \(none, even, odd\) \[even\]: $' "even parity offered by default"
   expect out '^  line: COM1 19200 8E2$' "the default block's line"
 }
 
@@ -210,6 +211,123 @@ case_interrupt() {
     pass || fail "the line could not be opened after the interruption"
 }
 
-"case_$case_name"
+# No text of the driver's own language where the program has its own: the templates, the
+# wizard's pages, the types and the refusal of a station with the range that applies.
+case_english() {
+  "$program" tags --driver "$driver" >out 2>&1 || fail "tags ended with $?"
+  no_foreign out "tags"
+  expect out '^  FRE_OUTPUT +read +number +0\.\.65535 +output frequency, in 0\.01 Hz$' \
+    "FRE_OUTPUT's description"
+  expect out '^  POWER +write .* run command: 0 stop, 2 forward, 4 reverse$' "POWER's description"
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 300 1 "" yes >answers
+  host configure line1 --new --answers answers >out 2>&1 || fail "configure ended with $?"
+  no_foreign out "the wizard"
+  expect out '^Configuration wizard for Mitsubishi A500, E500 and F500 inverters' "the welcome"
+  expect out '^  Reply time-out \(ms\) \(0 to 65535\) \[500\]: $' "a label with its unit"
+  expect out '^  Type \(1 Mitsubishi A500 series, 2 Mitsubishi E500 series, 3 Mitsubishi F500 series, 0 removes it\)' \
+    "the types in English"
+  expect out '^    station 300 is out of range: the driver takes 0 to 255, and the inverters answer to 0 to 31 \(H00 to H1F\)$' \
+    "the refusal of station 300 with its range"
+  expect out '^  entry 1: Mitsubishi E500 series, station 1$' "the saved type in English"
+  write_config station.toml 300 '"FRE_OUTPUT1:0"'
+  write_config type.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/type = "E500"/type = "X500"/' type.toml
+  local status=0
+  host run station.toml --no-input --scans 1 >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "station 300 ended with $status"
+  no_foreign err "the refusal of station 300"
+  expect err '^inverter-host: station.toml:1[0-9]: station 300 is out of range: the driver takes 0 to 255' \
+    "the file's refusal of station 300"
+  host run type.toml --no-input --scans 1 >out 2>err || true
+  no_foreign err "the refusal of a type"
+  expect err "type 'X500' does not name one of the types \(Mitsubishi A500 series, Mitsubishi E500 series, Mitsubishi F500 series\)" \
+    "the types named in English"
+}
+
+# no_foreign FILE WHAT: FILE holds only ASCII text.
+no_foreign() {
+  if LC_ALL=C grep -q '[^[:print:][:space:]]' "$1"; then
+    fail "$2 shows text that is not English"
+    LC_ALL=C grep -n '[^[:print:][:space:]]' "$1" | head -3 >&2
+  else
+    pass
+  fi
+}
+
+# The wizard checks each answer as it is given and says what it takes: answers | expected line
+# in its transcript | what it shows. Each row is a new channel whose inverter 1 is an E500 at
+# station 1, saved unless the row quits.
+case_wizard() {
+  local rows=(
+    "COM1 2400 9600 8 E 2|^    '2400' is not a baud rate of the inverters: 4800, 9600 or 19200$|a baud outside the inverters' list"
+    "COM1 19200 9 8 E 2|^    '9' data bits: the inverters use 7 or 8$|data bits at once"
+    "COM1 19200 8 X odd 2|^    'X' is not a parity: none, even or odd$|a parity not named"
+    "COM1 19200 8 none 3 one|^  line: COM1 19200 8N1$|parity and stop bits by name"
+    "COM1 19200 8 E 2 ?|^    how long a request waits for its reply, in milliseconds|? explains the question"
+    "COM1 back COM2 9600 8 E 2|^  line: COM2 9600 8E2$|back from the baud rate to the port"
+    "COM1 4800 back 9600 8 E 2|^  Baud rate \\(4800, 9600 or 19200\\) \\[4800\\]: 9600$|back shows the answer given"
+    "COM1 19200 8 E 2 300 0 1 1 1 2 32 no 1|^    station 32 is above 31: the inverters answer only to 0 to 31 \\(H00 to H1F\\)$|station 32 warned about"
+    "COM1 19200 8 E 2 300 0 1 1 1 2 1 '' maybe|^    'maybe': answer yes or no \\(or back, quit\\)$|why yes is asked again"
+  )
+  local row answers message what
+  for row in "${rows[@]}"; do
+    IFS='|' read -r answers message what <<<"$row"
+    rm -f w.pdb w.tags
+    # The row's answers, then enough to finish: the rest of the line and protocol kept, inverter
+    # 1 an E500 at station 1, done, saved.
+    eval "printf '%s\n' $answers" >answers
+    printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes yes >>answers
+    host configure w --new --answers answers >out 2>&1 || fail "$what: configure ended with $?"
+    expect out "$message" "$what"
+  done
+  # Three mistakes on the line are three refusals in one round.
+  printf '%s\n' COM1 1 9600 6 8 X even 2 "" "" "" "" 1 2 1 "" yes >answers
+  host configure w --new --answers answers >out 2>&1 || fail "three mistakes: configure ended with $?"
+  [ "$(grep -c '^    ' out)" -eq 3 ] && [ "$(grep -c '^  line: ' out)" -eq 1 ] && pass ||
+    fail "three mistakes did not give three refusals in one round"
+  # quit saves nothing.
+  rm -f q.pdb
+  printf '%s\n' COM1 19200 quit >answers
+  local status=0
+  host configure q --new --answers answers >out 2>&1 || status=$?
+  [ $status -eq 1 ] && [ ! -e q.pdb ] && pass || fail "quit saved q or ended with $status"
+  expect out '^\(quit: nothing saved\)$' "quit said"
+  expect out 'not saved: you quit the wizard' "why nothing was saved"
+}
+
+# configure --from keeps the device path of the file, and the saved channel runs on it.
+case_from_device() {
+  start_simulator
+  write_config small.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed -i "s|^port = \"COM1\"|port = \"COM1\"\ndevice = \"$pty\"|" small.toml
+  host configure line4 --from small.toml >out 2>&1 || fail "configure --from ended with $?"
+  expect out "^  port COM1 \\(device $pty\\)" "the device path saved"
+  host run line4 --no-input --scans 1 --every 1 >run.out 2>&1 || fail "run line4 ended with $?"
+  expect run.out "^channel 1 \\(line4\\): COM1 \\($pty\\) 19200 8E2: " "the saved device opened"
+  expect run.out '^  freq +FRE_OUTPUT1:0 +0.00 Hz +good' "the tag read on it"
+  # A new channel without a device forgets it.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes >answers
+  host configure line4 --new --answers answers >out 2>&1 || fail "configure --new ended with $?"
+  [ ! -e line4.device ] && pass || fail "line4.device kept by a new channel"
+}
+
+# --tag is judged by the driver before anything is saved.
+case_tag_check() {
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes >answers
+  local status=0
+  host configure t --new --answers answers --tag bad=SPEED1:0 --tag f=FRE_OUTPUT1:0 \
+    --tag g=STS1:9 >out 2>err || status=$?
+  [ $status -eq 1 ] && [ ! -e t.pdb ] && [ ! -e t.tags ] && pass ||
+    fail "refused tags saved or ended with $status"
+  expect err "^inverter-host: t: not saved: --tag bad=SPEED1:0: refused by the driver.*; --tag g=STS1:9: refused by the driver" \
+    "both refused tags named"
+  host configure t --new --answers answers --tag f=FRE_OUTPUT1:0 --tag l=DEVICELINK1: >out 2>&1 ||
+    fail "good tags ended with $?"
+  expect out '^Saved t.pdb \(56227 bytes\) and t.tags \(2 tags\)' "the good tags saved"
+  # No log file of the trial is left in the working folder.
+  ls ./*.log >/dev/null 2>&1 && fail "the trial left a log file here" || pass
+}
+
+"case_${case_name//-/_}"
 echo "$case_name: $passes passed, $failures failed"
 [ $failures -eq 0 ]

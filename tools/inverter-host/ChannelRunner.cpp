@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "Display.h"
+#include "English.h"
 #include "TagFormat.h"
 #include "base/Define.h"
 
@@ -13,7 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string Shown(const std::string& text) {
-  std::string shown = DisplayAnsi(text);
+  std::string shown = EnglishTypes(DisplayAnsi(text));
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
   return shown;
 }

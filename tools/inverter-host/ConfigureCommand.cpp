@@ -7,8 +7,11 @@
 #include "ChannelSource.h"
 #include "Commands.h"
 #include "Display.h"
+#include "English.h"
 #include "Failure.h"
 #include "HostLibrary.h"
+#include "Kernel.h"
+#include "TagCheck.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
 #include "base/Define.h"
@@ -57,19 +60,37 @@ void EditTags(const Arguments& arguments, Channel& channel) {
   }
 }
 
+// A refused tag as the person gave it: on the command line, or in a file at its line.
+std::string Named(const TagRefusal& refusal) {
+  const Tag& tag = refusal.tag;
+  if (tag.origin != "--tag") return tag.origin + ": " + DescribeRefusal(refusal);
+  return "--tag " + tag.name + "=" + tag.address + ": refused by the driver" +
+         (refusal.reason.empty() ? "" : ": " + refusal.reason);
+}
+
+// Every tag of the channel judged by the driver; nothing is saved while it refuses one.
+void CheckTags(const Channel& channel, const DriverLibrary& driver, const Kernel& kernel) {
+  std::string text;
+  for (const TagRefusal& refusal : TagCheck(driver, kernel).Refused(channel))
+    text += (text.empty() ? "" : "; ") + Named(refusal);
+  if (!text.empty()) throw Failure(channel.name, "not saved: " + text);
+}
+
 void ShowSaved(const Channel& channel, const std::string& base) {
   kv::TPDB block;
   std::memcpy(&block, channel.block.data(), sizeof block);
   std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", base.c_str(),
               channel.block.size(), base.c_str(), channel.tags.size());
-  std::printf("  port %s, timeout %u, interval %u, read retries %u, write retries %u\n",
-              PortName(channel.block).c_str(), block.Timeout, block.Interval, block.ReadRetry,
-              block.WriteRetry);
+  const std::string device =
+      channel.devicePath.empty() ? std::string() : " (device " + channel.devicePath + ")";
+  std::printf("  port %s%s, timeout %u, interval %u, read retries %u, write retries %u\n",
+              PortName(channel.block).c_str(), device.c_str(), block.Timeout, block.Interval,
+              block.ReadRetry, block.WriteRetry);
   for (int i = 0; i < kv::kDeviceCount; ++i) {
     const kv::TDeviceEntry& entry = block.Devices[i];
     if (entry.TypeIndex == 0) continue;
     std::printf("  entry %d: %s, station %s\n", i,
-                DisplayAnsi(kv::ReadCounted(entry.TypeName)).c_str(),
+                EnglishTypes(DisplayAnsi(kv::ReadCounted(entry.TypeName))).c_str(),
                 kv::ReadCounted(entry.Address).c_str());
   }
 }
@@ -84,6 +105,7 @@ int ConfigureCommand(const Args& args) {
   const std::string path = arguments.Operands()[0];
   const std::unique_ptr<HostLibrary> memoryManager =
       LoadMemoryManager(arguments.Value("--host-libs"));
+  const Kernel kernel(arguments.Value("--host-libs"));
   const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
   Channel channel = StartChannel(arguments, driver, path);
   if (!arguments.Has("--from")) {
@@ -98,6 +120,7 @@ int ConfigureCommand(const Args& args) {
     }
   }
   EditTags(arguments, channel);
+  CheckTags(channel, driver, kernel);
   SaveChannel(channel, path);
   ShowSaved(channel, ChannelBase(path));
   return 0;

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Display.h"
 #include "DriverLibrary.h"
+#include "English.h"
 
 namespace kvhost {
 namespace {
@@ -25,7 +26,8 @@ int TagsCommand(const Args& args) {
   std::printf("  %-12s %-10s %-7s %-10s %s\n", "NAME", "ACCESS", "VALUE", "RANGE", "DESCRIPTION");
   for (const TagTemplate& t : templates)
     std::printf("  %-12s %-10s %-7s %-10s %s\n", t.name.c_str(), kvtools::AccessName(t.access),
-                t.dataKind == 1 ? "on/off" : "number", Range(t).c_str(), t.description.c_str());
+                t.dataKind == 1 ? "on/off" : "number", Range(t).c_str(),
+                TemplateDescription(t.name, t.description).c_str());
   std::printf(
       "\nAn address is NAME, optionally the inverter's entry and \":\", then the sub-address:\n"
       "  FRE_OUTPUT1:0  output frequency of entry 1      ALM1:1  second alarm code of entry 1\n"
