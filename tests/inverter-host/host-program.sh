@@ -2,8 +2,8 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, line, run, trend, interrupt, english, wizard, from-device,
-# tag-check.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, english,
+# wizard, from-device, tag-check.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -63,6 +63,30 @@ case_tags() {
   expect out '^  FRE_OUTPUT +read +number' "FRE_OUTPUT's template"
   expect out '^  MODE +read/write ' "MODE's access"
   expect out '^  POWER +write ' "POWER's access"
+}
+
+# The options come from one table per subcommand: an unknown one is refused with exit 2 and
+# the usage hint; the shared ones serve every subcommand; --version answers.
+case_options() {
+  local command status
+  for command in tags configure run; do
+    status=0
+    "$program" $command --frobnicate >out 2>err || status=$?
+    [ $status -eq 2 ] && pass || fail "$command --frobnicate ended with $status, not 2"
+    expect err "^inverter-host: $command: unknown option --frobnicate$" "$command: the refusal"
+    expect err "^Try 'inverter-host $command --help' for more\.$" "$command: the usage hint"
+    "$program" $command --help >out 2>&1 || fail "$command --help ended with $?"
+    expect out '^  --host-libs DIR ' "$command --help: the shared options"
+  done
+  "$program" tags --driver "$driver" --host-libs "$host_libs" --baud 9600 --parity odd \
+    >out 2>&1 || fail "tags with the shared options ended with $?"
+  expect out '^Tag templates of ' "tags with --host-libs"
+  status=0
+  "$program" run x.toml --parity evn >out 2>err || status=$?
+  [ $status -eq 2 ] && pass || fail "--parity evn ended with $status, not 2"
+  expect err "^inverter-host: run: --parity 'evn': none, even or odd$" "the parity refused"
+  "$program" --version >out 2>&1 || fail "--version ended with $?"
+  expect out '^inverter-host [0-9]+\.[0-9]+\.[0-9]+$' "the version"
 }
 
 # Each refusal names what it is about: program arguments | expected stderr | exit code.
@@ -162,7 +186,11 @@ case_run() {
     '{ name = "mode2", address = "MODE2:0" }' '{ name = "bad", address = "STS1:8" }' \
     '{ name = "link2", address = "DEVICELINK2:" }'
   printf '%s\n' "scans 1" "freq set 30" "fwd power" "write nosuch 1" "scans 2" show quit >input
-  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || fail "run ended with $?"
+  local status=0
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  # The write to a tag that is not there makes the run end with 1, and says so.
+  [ $status -eq 1 ] && pass || fail "run with a refused command ended with $status, not 1"
+  expect err '^inverter-host: run: 1 input command\(s\) refused$' "the run's summary"
   expect err "^inverter-host: two.toml:6: tag bad: address 'STS1:8' refused by the driver" \
     "the refused address, with file and line"
   expect err "^inverter-host: write nosuch: no such tag" "a write to an unknown tag"
@@ -203,12 +231,51 @@ case_interrupt() {
   local status=0
   wait $pid || status=$?
   exec 4>&-
-  [ $status -eq 0 ] && pass || fail "the interrupted run ended with $status"
+  [ $status -eq 130 ] && pass || fail "the interrupted run ended with $status, not 130"
   expect out '^interrupted$' "the interruption shown"
   expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
   # The port is free again.
   host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >again 2>&1 &&
     pass || fail "the line could not be opened after the interruption"
+  # SIGTERM: the same, with 143.
+  "$program" run one.toml --driver "$driver" --host-libs "$host_libs" --port "COM1=$pty" \
+    --every 0 --watch freq <input >out 2>&1 &
+  pid=$!
+  exec 4>input
+  for _ in $(seq 100); do grep -q '^scan 2 ' out && break; sleep 0.1; done
+  kill -TERM $pid
+  status=0
+  wait $pid || status=$?
+  exec 4>&-
+  [ $status -eq 143 ] && pass || fail "the terminated run ended with $status, not 143"
+  expect out '^terminated$' "the termination shown"
+  expect out 'channel 1 \(one.toml\): driver freed' "the driver freed after SIGTERM"
+}
+
+# The run's exit status: 0 only when every channel started, its last scan was good and every
+# write was acknowledged; 1 otherwise, with a one-line summary.
+case_status() {
+  sim_start "$simulator" "$work" --stations 2
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  local status=0
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a run nothing answered ended with $status, not 1"
+  expect err '^inverter-host: run: channel 1 \(one.toml\): last scan failed: .*time-out' \
+    "the silent station in the summary"
+  write_config two.toml 2 '{ name = "set", address = "FRE_SET2:0" }' \
+    '{ name = "mode", address = "MODE2:0" }'
+  sed -i 's/^station = 1$/station = 2/' two.toml
+  # 500 Hz fits the data field; the inverter refuses it (NAK C, data range).
+  printf '%s\n' "scans 1" "freq set 500" "scans 2" quit >input
+  status=0
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a run with a refused write ended with $status, not 1"
+  expect err '^inverter-host: run: channel 1 \(two.toml\): write of set not acknowledged$' \
+    "the refused write in the summary"
+  printf '%s\n' "scans 1" "freq set 50" "scans 2" quit >input
+  status=0
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  [ $status -eq 0 ] && pass || { fail "a clean run ended with $status, not 0"; cat err >&2; }
 }
 
 # No text of the driver's own language where the program has its own: the templates, the

@@ -102,7 +102,12 @@ void ChannelRunner::SendWrites() {
   }
   for (const auto& [tag, value] : writes) {
     const std::string refusal = kernel_.Write(number_, tag, value);
-    if (!refusal.empty()) listener_.OnFailure("write " + tag + " " + value + ": " + refusal);
+    if (refusal.empty()) {
+      written_.insert(tag);
+    } else {
+      ++refusedWrites_;
+      listener_.OnFailure("write " + tag + " " + value + ": " + refusal);
+    }
   }
   KvChannelRecord state;
   if (!kernel_.ChannelState(number_, state) || state.pendingWrites == 0) return;
@@ -116,6 +121,8 @@ void ChannelRunner::Scan() {
   const DriverAnswer read = driver_.OnDataRead(number_, 0);
   snapshot.scanOk = read.ok;
   snapshot.scanText = Shown(read.text);
+  lastScanOk_ = read.ok;
+  lastScanText_ = snapshot.scanText;
   snapshot.deviceStatus = Shown(driver_.GetDeviceStatus().text);
   snapshot.number = number_;
   snapshot.name = channel_.name;
@@ -147,12 +154,34 @@ void ChannelRunner::Run() {
     }
     // What was asked last still goes out.
     SendWrites();
+    TakeWriteOutcomes();
   } else {
     failed_ = true;
   }
   driver_.FreeDriver();
   listener_.OnMessage(Where() + ": driver freed");
   finished_ = true;
+}
+
+void ChannelRunner::TakeWriteOutcomes() {
+  for (const KvTagRecord& tag : kernel_.Tags(number_))
+    if (written_.count(tag.name) && tag.writeState != KV_WRITE_DONE)
+      unacknowledged_.push_back(tag.name);
+}
+
+std::vector<std::string> ChannelRunner::Problems() const {
+  if (failed_) return {"did not start"};
+  std::vector<std::string> problems;
+  if (scans_ == 0)
+    problems.emplace_back("no scan done");
+  else if (!lastScanOk_)
+    problems.push_back("last scan failed" +
+                       (lastScanText_.empty() ? std::string() : ": " + lastScanText_));
+  if (refusedWrites_)
+    problems.push_back(std::to_string(refusedWrites_) + " write(s) refused by the kernel");
+  for (const std::string& tag : unacknowledged_)
+    problems.push_back("write of " + tag + " not acknowledged");
+  return problems;
 }
 
 }  // namespace kvhost

@@ -11,6 +11,7 @@
 #include "Failure.h"
 #include "HostLibrary.h"
 #include "Kernel.h"
+#include "LineOptions.h"
 #include "TagCheck.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
@@ -95,14 +96,10 @@ void ShowSaved(const Channel& channel, const std::string& base) {
   }
 }
 
-}  // namespace
-
-int ConfigureCommand(const Args& args) {
-  const Arguments arguments(
-      args, {"--driver", "--host-libs", "--from", "--answers", "--tag", "--drop-tag"}, {"--new"},
-      {"--tag", "--drop-tag"});
+int Configure(const Arguments& arguments) {
   if (arguments.Operands().size() != 1) throw UsageError("configure needs one CHANNEL");
   const std::string path = arguments.Operands()[0];
+  const LineOptions line = ReadLineOptions(arguments);
   const std::unique_ptr<HostLibrary> memoryManager =
       LoadMemoryManager(arguments.Value("--host-libs"));
   const Kernel kernel(arguments.Value("--host-libs"));
@@ -119,11 +116,45 @@ int ConfigureCommand(const Args& args) {
       throw Failure(ChannelBase(path), "not saved: " + why);
     }
   }
+  ApplyLineOptions(line, channel.block);
+  if (AnyGiven(line))
+    std::printf("Line from the command line: %s\n", LineText(channel.block).c_str());
   EditTags(arguments, channel);
   CheckTags(channel, driver, kernel);
   SaveChannel(channel, path);
   ShowSaved(channel, ChannelBase(path));
   return 0;
 }
+
+constexpr Option kOptions[] = {
+    {"--new", nullptr, "start from the driver's defaults even if CHANNEL exists", false},
+    {"--answers", "FILE",
+     "take the wizard's answers from FILE, one a line (an empty line\n"
+     "keeps the value shown; lines starting with # are skipped)",
+     false},
+    {"--from", "CONFIG.toml",
+     "take line, inverters and tags from a configuration file instead\nof the wizard", false},
+    {"--tag", "NAME=ADDRESS", "add or replace a tag", true},
+    {"--drop-tag", "NAME", "remove a tag", true},
+};
+
+}  // namespace
+
+const Subcommand kConfigureSubcommand = {
+    "configure",
+    "CHANNEL",
+    "edit a channel with the driver's configuration wizard and save it",
+    "Edits the channel CHANNEL (saved as CHANNEL.pdb, the driver's 56,227-byte parameter\n"
+    "block, and CHANNEL.tags, its tag list). A new channel starts from the driver's defaults;\n"
+    "the driver's configuration wizard then takes you through the serial line, the protocol\n"
+    "parameters and the inverters (entry, type, station).\n",
+    OptionTable(kOptions),
+    nullptr,
+    "  inverter-host configure line1 --driver build/native/libKorvadine.so "
+    "--host-libs build/native/hostlibs\n"
+    "  inverter-host configure line1 --answers answers.txt --tag f1=FRE_OUTPUT1:0\n"
+    "  inverter-host configure line1 --from examples/two-inverters.toml\n",
+    Configure,
+};
 
 }  // namespace kvhost

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
+#include "LineOptions.h"
 #include "Monitor.h"
 #include "ProjectFile.h"
 #include "TagFormat.h"
@@ -24,10 +26,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Runners = std::vector<std::unique_ptr<ChannelRunner>>;
 
+// The signal that ends the run, 0 while none came.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void OnInterrupt(int) {
-  interrupted = 1;
+extern "C" void OnInterrupt(int signal) {
+  interrupted = signal;
 }
 
 void SetPorts(const Arguments& arguments, const std::vector<Channel>& channels,
@@ -45,10 +48,12 @@ void SetPorts(const Arguments& arguments, const std::vector<Channel>& channels,
   if (arguments.Has("--verbose-log")) kernel.Set("KORVADINE_LOG_LEVEL", "verbose");
 }
 
-// The state of the command script: commands held by "wait" or "scans".
+// The state of the command script: commands held by "wait" or "scans", and the commands
+// refused before they reached a channel.
 struct Script {
   Clock::time_point holdUntil;
   std::vector<int> scanTargets;  // per runner; empty when not waiting for scans
+  int refused = 0;
 };
 
 bool AllFinished(const Runners& runners) {
@@ -65,14 +70,16 @@ bool Held(Script& script, const Runners& runners) {
   return false;
 }
 
-void WriteTag(const InputCommand& command, const Runners& runners, Monitor& monitor) {
+// False when the write was refused before it went to a channel.
+bool WriteTag(const InputCommand& command, const Runners& runners, Monitor& monitor) {
   for (const auto& runner : runners) {
     if (!runner->HasTag(command.tag)) continue;
     const std::string raw = RawValue(runner->AddressOf(command.tag), command.value);
     runner->Write(command.tag, raw.empty() ? command.value : raw);
-    return;
+    return true;
   }
   monitor.OnFailure("write " + command.tag + ": no such tag in the channels run");
+  return false;
 }
 
 // Carries out one line of input; false when it ends the run.
@@ -82,12 +89,13 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
     command = ParseInput(line);
   } catch (const UsageError& e) {
     monitor.OnFailure("input '" + line + "': " + e.what());
+    ++script.refused;
     return true;
   }
   if (command.kind != InputKind::Nothing) monitor.OnMessage("> " + line);
   switch (command.kind) {
     case InputKind::Write:
-      WriteTag(command, runners, monitor);
+      if (!WriteTag(command, runners, monitor)) ++script.refused;
       break;
     case InputKind::Wait:
       script.holdUntil =
@@ -115,7 +123,8 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
   return true;
 }
 
-void Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
+// Answers the number of input commands refused.
+int Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
   Script script;
   constexpr auto kTick = std::chrono::milliseconds(50);
   while (!interrupted && !AllFinished(runners)) {
@@ -124,13 +133,26 @@ void Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
       continue;
     }
     if (std::optional<std::string> line = input->Next(kTick)) {
-      if (!Execute(*line, script, runners, monitor)) return;
+      if (!Execute(*line, script, runners, monitor)) return script.refused;
     } else if (input->Ended()) {
       monitor.OnMessage("end of input");
-      return;
+      return script.refused;
     }
   }
-  if (interrupted) monitor.OnMessage("interrupted");
+  if (interrupted) monitor.OnMessage(interrupted == SIGTERM ? "terminated" : "interrupted");
+  return script.refused;
+}
+
+// The one-line summary of what kept the run from a clean end; empty when nothing did.
+std::string Summary(const Runners& runners, const std::vector<Channel>& channels, int refused) {
+  std::string text;
+  for (size_t i = 0; i < runners.size(); ++i)
+    for (const std::string& problem : runners[i]->Problems())
+      text += (text.empty() ? "" : "; ") + std::string("channel ") + std::to_string(i + 1) + " (" +
+              channels[i].name + "): " + problem;
+  if (refused)
+    text += (text.empty() ? "" : "; ") + std::to_string(refused) + " input command(s) refused";
+  return text;
 }
 
 std::vector<std::string> WatchList(const std::string& text) {
@@ -145,14 +167,9 @@ std::vector<std::string> WatchList(const std::string& text) {
   return names;
 }
 
-}  // namespace
-
-int RunCommand(const Args& args) {
-  const Arguments arguments(args,
-                            {"--driver", "--host-libs", "--trend", "--scans", "--every", "--port",
-                             "--log-dir", "--watch"},
-                            {"--no-input", "--verbose-log"}, {"--port"});
+int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
+  const LineOptions line = ReadLineOptions(arguments);
   const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
   const int every = static_cast<int>(arguments.Number("--every", 1, 0));
   if (arguments.Has("--no-input") && scans == 0)
@@ -165,6 +182,7 @@ int RunCommand(const Args& args) {
   std::vector<Channel> channels;
   for (const std::string& path : arguments.Operands())
     channels.push_back(OpenChannel(path, driver, hostLibs));
+  for (Channel& channel : channels) ApplyLineOptions(line, channel.block);
   const ProjectFile project(channels);
   kernel.Set("KORVADINE_PROJECT", project.Path());
   SetPorts(arguments, channels, kernel);
@@ -177,17 +195,59 @@ int RunCommand(const Args& args) {
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
                                                       driver, kernel, monitor, scans));
   std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   for (const auto& runner : runners) runner->Start();
   std::unique_ptr<InputReader> input;
   if (!arguments.Has("--no-input")) input = std::make_unique<InputReader>();
-  Supervise(runners, monitor, input.get());
+  const int refused = Supervise(runners, monitor, input.get());
   for (const auto& runner : runners) runner->Stop();
-  bool failed = false;
-  for (const auto& runner : runners) {
-    runner->Join();
-    failed = failed || runner->Failed();
-  }
-  return failed ? 1 : 0;
+  for (const auto& runner : runners) runner->Join();
+  // Every driver is freed by now, on its channel's thread.
+  if (interrupted) return 128 + interrupted;
+  const std::string summary = Summary(runners, channels, refused);
+  if (summary.empty()) return 0;
+  std::fprintf(stderr, "inverter-host: run: %s\n", summary.c_str());
+  return 1;
 }
+
+constexpr Option kOptions[] = {
+    {"--trend", "FILE", "record every value read to FILE (CSV with time stamps)", false},
+    {"--scans", "N", "stop after N scans of each channel", false},
+    {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
+    {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
+    {"--port", "NAME=DEV", "the device a port name stands for (POSIX), e.g. COM1=/dev/ttyUSB0",
+     true},
+    {"--log-dir", "DIR", "folder of the driver's log file", false},
+    {"--verbose-log", nullptr, "log every transaction", false},
+    {"--no-input", nullptr, "read no commands (needs --scans)", false},
+};
+
+}  // namespace
+
+const Subcommand kRunSubcommand = {
+    "run",
+    "CHANNEL...",
+    "poll one or more channels, show their tags and take write commands",
+    "Runs each channel (a saved channel or a .toml configuration file) on its own thread:\n"
+    "initialises the driver, polls at the scan time the driver gives and the channel's\n"
+    "interval, and shows every tag with its value, quality and age, and each inverter's link\n"
+    "state and counters. Commands on standard input write through the driver:\n"
+    "  freq TAG HZ      set frequency (FRE_SET tag), e.g. freq inv1.set 30.5\n"
+    "  mode TAG N       operation mode (MODE tag): 0 computer link, 1 external, 2 PU\n"
+    "  fwd TAG | rev TAG | stop TAG   run forward, run reverse, stop (POWER tag)\n"
+    "  write TAG VALUE  any writable tag\n"
+    "  wait SECONDS | scans N   hold the following commands (for scripts)\n"
+    "  show | devices   the tables, or the devices' counters, now\n"
+    "  quit             end (so do the end of input and Ctrl-C)\n",
+    OptionTable(kOptions),
+    "  0    every channel started, its last scan was good and every write was acknowledged\n"
+    "  1    otherwise, with a one-line summary on standard error (or a failure before the run)\n"
+    "  2    a command line the program cannot use\n"
+    "  130  ended by Ctrl-C (SIGINT), 143 by SIGTERM; every driver freed first\n",
+    "  inverter-host run line1\n"
+    "  inverter-host run examples/two-inverters.toml --trend trend.csv\n"
+    "  echo 'freq inv1.set 30' | inverter-host run line1 --scans 20\n",
+    Run,
+};
 
 }  // namespace kvhost

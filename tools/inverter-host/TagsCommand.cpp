@@ -6,6 +6,7 @@
 #include "Display.h"
 #include "DriverLibrary.h"
 #include "English.h"
+#include "LineOptions.h"
 
 namespace kvhost {
 namespace {
@@ -16,10 +17,8 @@ std::string Range(const TagTemplate& t) {
   return text;
 }
 
-}  // namespace
-
-int TagsCommand(const Args& args) {
-  const Arguments arguments(args, {"--driver"}, {});
+int Tags(const Arguments& arguments) {
+  ReadLineOptions(arguments);  // checked like every command's; the templates do not depend on them
   const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
   const std::vector<TagTemplate> templates = driver.TagTemplates();
   std::printf("Tag templates of %s (%zu):\n", driver.Path().c_str(), templates.size());
@@ -35,5 +34,19 @@ int TagsCommand(const Args& args) {
       "  COMMLINK       the line's link state            DEVICELINK2:  link state of entry 2\n");
   return 0;
 }
+
+}  // namespace
+
+const Subcommand kTagsSubcommand = {
+    "tags",
+    "",
+    "list the tag templates the driver offers",
+    "Lists the driver's tag templates (name, access, value kind, range, description) and the\n"
+    "address forms a tag may use.\n",
+    OptionTable(),
+    nullptr,
+    "  inverter-host tags --driver build/native/libKorvadine.so\n",
+    Tags,
+};
 
 }  // namespace kvhost
