@@ -25,6 +25,11 @@ inline constexpr TypeName kTypeNames[] = {
      "F500", "Mitsubishi F500 series"},
 };
 
+// The driver's name of the inverters as a whole, and the host side's.
+inline constexpr std::string_view kDriverDeviceName =
+    "\xE4\xB8\x89\xE8\x8F\xB1\xE5\x8F\x98\xE9\xA2\x91\xE5\x99\xA8";
+inline constexpr std::string_view kEnglishDeviceName = "Mitsubishi inverters";
+
 // The English name of the type the driver names `driver`; the driver's own name for a type
 // this table does not know.
 inline std::string EnglishTypeName(const std::string& driver) {
@@ -33,8 +38,11 @@ inline std::string EnglishTypeName(const std::string& driver) {
   return driver;
 }
 
-// `text` with every driver's type name in it replaced by its English name.
+// `text` with every driver's type name, and its name of the inverters, in English.
 inline std::string WithEnglishTypeNames(std::string text) {
+  for (size_t at = text.find(kDriverDeviceName); at != std::string::npos;
+       at = text.find(kDriverDeviceName, at + kEnglishDeviceName.size()))
+    text.replace(at, kDriverDeviceName.size(), kEnglishDeviceName);
   for (const TypeName& row : kTypeNames)
     for (size_t at = text.find(row.driver); at != std::string::npos;
          at = text.find(row.driver, at + row.english.size()))

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "host/TypeNames.h"
+
 namespace kv::wizard {
 namespace {
 
@@ -23,9 +25,6 @@ constexpr ParamText kParamTexts[] = {
      "how often a failed write is sent again before it counts as failed, 0 to 255"},
 };
 
-// The document's name of the inverters, a line of its description.
-constexpr std::string_view kDeviceNameLine =
-    "\xE4\xB8\x89\xE8\x8F\xB1\xE5\x8F\x98\xE9\xA2\x91\xE5\x99\xA8";
 // The document's refusal of a station: a level number between these two.
 constexpr std::string_view kLevelHead = "\xE7\xAC\xAC";
 constexpr std::string_view kLevelTail =
@@ -63,7 +62,7 @@ std::string EnglishDescription(const std::string& description) {
     size_t end = description.find('\n', start);
     if (end == std::string::npos) end = description.size();
     std::string line = description.substr(start, end - start);
-    if (line == kDeviceNameLine) line = "Mitsubishi inverters";
+    if (line == kDriverDeviceName) line = std::string(kEnglishDeviceName);
     result += (result.empty() ? "" : "\n") + line;
     start = end + 1;
   }

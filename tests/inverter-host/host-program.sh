@@ -395,6 +395,116 @@ case_tag_check() {
   ls ./*.log >/dev/null 2>&1 && fail "the trial left a log file here" || pass
 }
 
+# The full-screen view, read through tmux: a pseudo-terminal of 80x24 whose rows the test
+# captures, keys it types, and the alternate screen it reports.
+screen_start() {
+  local name=$1
+  shift
+  # The shell says how the program ended once it has.
+  tmux -S "$work/tmux" new-session -d -x 80 -y 24 -s "$name" \
+    "$program run $* --driver $driver --host-libs $host_libs; echo \"exit \$?\""
+  tmux -S "$work/tmux" set-option -t "$name" remain-on-exit on >/dev/null
+}
+screen_rows() { tmux -S "$work/tmux" capture-pane -p -t "$1"; }
+screen_info() { tmux -S "$work/tmux" display -p -t "$1" "$2"; }
+screen_keys() { tmux -S "$work/tmux" send-keys -t "$@"; }
+# screen_wait NAME REGEX: until a row of the screen matches (at most 10 s).
+screen_wait() {
+  for _ in $(seq 100); do screen_rows "$1" | grep -Eq -- "$2" && return 0; sleep 0.1; done
+  return 1
+}
+# screen_check NAME ROW REGEX WHAT: row ROW (0 the top, -1 the last) matches.
+screen_check() {
+  screen_rows "$1" >rows
+  local line
+  if [ "$2" -lt 0 ]; then line=$(tail -n $((-$2)) rows | head -n1); else line=$(sed -n "$(($2 + 1))p" rows); fi
+  if grep -Eq -- "$3" <<<"$line"; then pass; else fail "$4: row $2 is '$line'"; sed 's/^/    /' rows >&2; fi
+}
+
+case_screen() {
+  trap 'tmux -S "$work/tmux" kill-server 2>/dev/null; sim_cleanup' EXIT
+  ulimit -c 0  # the fatal signal below leaves no core file
+  start_simulator
+  local tags=('{ name = "set", address = "FRE_SET1:0" }' '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+    '{ name = "cur", address = "CUR_OUTPUT1:0" }' '{ name = "alarm", address = "ALM1:1" }'
+    '{ name = "link2", address = "DEVICELINK2:" }' '{ name = "freq2", address = "FRE_OUTPUT2:0" }')
+  local bit
+  for bit in 0 1 2 3 4 5 6 7; do tags+=("\"STS1:$bit\"" "\"STS2:$bit\""); done
+  tags+=('{ name = "last", address = "VOL_OUTPUT1:0" }')
+  write_config many.toml 2 "${tags[@]}"
+  sed -i "s|^port = \"COM1\"|port = \"COM1\"\ndevice = \"$pty\"|" many.toml
+  screen_start v many.toml
+  screen_wait v '^ch1 many.toml .* scan ([3-9]|[1-9][0-9])' || fail "no scans on the screen"
+  # The header on top, the table's head below it, the command line last: 80x24 holds them.
+  screen_check v 0 '^ch1 many.toml  COM1 \('"$pty"'\) 19200 8E2  scan [0-9]+  line up' "the channel's line on top"
+  screen_check v 1 '^TAG +VALUE +QUALITY +AGE +ADDRESS  \[1-[0-9]+ of 23\]$' \
+    "the table's head with its scroll state"
+  screen_check v -1 '^> ?$' "the prompt on the last row"
+  [ "$(screen_info v '#{alternate_on}')" = 1 ] && pass || fail "not on the alternate screen"
+  # A command typed halfway stays through the scans.
+  screen_keys v 'freq se'
+  local before
+  before=$(screen_rows v | head -n1)
+  sleep 1.5
+  screen_check v -1 '^> freq se$' "the half-typed command kept"
+  [ "$(screen_rows v | head -n1)" != "$before" ] && pass || fail "no scan while typing"
+  screen_keys v 't 30' Enter
+  screen_wait v '^set +wrote 30.00 Hz +write +FRE_SET1:0$' || fail "the write not shown as acknowledged"
+  # The scrollback does not fill: nothing scrolled off the pane.
+  [ "$(screen_info v '#{history_size}')" = 0 ] && pass || fail "the scrollback grew"
+  # The table scrolls to its last rows.
+  screen_keys v NPage
+  screen_keys v NPage
+  screen_wait v '^last +[0-9.]+ V +good' || fail "PgDn did not reach the last tag"
+  screen_check v 1 '\[[0-9]+-23 of 23\]$' "the scroll state at the end"
+  screen_keys v Home
+  # An alarm in colour, a link down in colour, the device panel's counters.
+  echo "alarm 1 0x10" >&3
+  echo "fault 2 no-reply" >&3
+  screen_wait v '^link2 +0 down' || fail "link2 not down"
+  screen_wait v '^alarm +0x' || fail "the alarm not shown"
+  tmux -S "$work/tmux" capture-pane -p -e -t v >colours
+  expect colours $'\e\\[[0-9;]*31m[^\e]*link2 +0 down' "the link down in red"
+  expect colours $'\e\\[[0-9;]*33m[^\e]*alarm ' "the alarm in yellow"
+  expect colours $'\e\\[[0-9;]*31m[^\e]*entry 2 station 2, A500 link down \\| req [0-9]+ good [0-9]+ t/o [1-9]' \
+    "inverter 2's counters in red in the device panel"
+  # The trend of a chosen tag.
+  screen_keys v 'trend cur' Enter
+  screen_wait v '^trend cur  [0-9.]+ \.\. [0-9.]+ A  now [0-9.]+ A$' || fail "the trend of cur not drawn"
+  screen_rows v >rows
+  grep -Eq '^ *\*' rows && pass || fail "no trend points"
+  # help shows every line of it, and any key returns to the table.
+  screen_keys v 'help' Enter
+  screen_wait v '^  freq TAG HZ ' || fail "help's first line not shown"
+  screen_keys v End
+  screen_wait v '^  quit +end the run' || fail "help's lines not reachable"
+  screen_keys v Escape
+  screen_wait v '^freq +[0-9.]+ Hz' || fail "the table not back after help"
+  # quit: the main screen back, the messages kept, the driver freed; inverter 2 is silent, so
+  # the run ends with 1 and says why.
+  screen_keys v 'quit' Enter
+  screen_wait v '^exit 1$' || fail "quit did not end the run with 1"
+  [ "$(screen_info v '#{alternate_on}')" = 0 ] && pass || fail "the alternate screen left on"
+  screen_rows v >rows
+  expect rows 'channel 1 \(many.toml\): driver freed' "the driver freed, shown after the screen"
+  expect rows '^inverter-host: run: channel 1' "the run's summary after the screen"
+  grep -q '^TAG ' rows && fail "the table left on the main screen" || pass
+  # SIGTERM and a fatal signal give the terminal back too.
+  local signal status
+  for signal in TERM:143 ABRT:134; do
+    IFS=: read -r signal status <<<"$signal"
+    screen_start "s$signal" many.toml
+    screen_wait "s$signal" '^ch1 many.toml .* scan [1-9]' || fail "$signal: no scans"
+    # The program is the shell's only child.
+    kill -"$signal" "$(pgrep -P "$(screen_info "s$signal" '#{pane_pid}')")"
+    screen_wait "s$signal" '^exit [0-9]+$' || fail "$signal did not end the run"
+    [ "$(screen_info "s$signal" '#{alternate_on}')" = 0 ] && pass ||
+      fail "$signal left the alternate screen on"
+    screen_rows "s$signal" >rows
+    expect rows "^exit $status\$" "$signal's exit status"
+  done
+}
+
 "case_${case_name//-/_}"
 echo "$case_name: $passes passed, $failures failed"
 [ $failures -eq 0 ]

@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "RunView.h"
+
 namespace kvhost {
 
-class InputReader {
+class InputReader final : public LineSource {
  public:
   InputReader();  // starts reading
-  // The next line, waiting at most `timeout`; nothing when none came.
-  std::optional<std::string> Next(std::chrono::milliseconds timeout);
-  // True once the input has ended and every line was taken.
-  bool Ended() const;
+  std::optional<std::string> Next(std::chrono::milliseconds timeout) override;
+  bool Ended() const override;
 
  private:
   struct Shared {

@@ -4,29 +4,15 @@
 
 #include "Table.h"
 #include "TagFormat.h"
-#include "platform/Terminal.h"
 
 namespace kvhost {
 namespace {
 
 constexpr const char* kProgram = "inverter-host";
-constexpr const char* kRedraw = "\x1b[H\x1b[2J";
-constexpr size_t kKeptNotes = 6;
-
-void KeepLast(std::string& notes, const std::string& line) {
-  notes += line + "\n";
-  size_t lines = 0;
-  for (char c : notes) lines += c == '\n';
-  while (lines-- > kKeptNotes) notes.erase(0, notes.find('\n') + 1);
-}
-
 }  // namespace
 
 Monitor::Monitor(int every, std::vector<std::string> watch, std::unique_ptr<Trend> trend)
-    : every_(every),
-      watch_(std::move(watch)),
-      terminal_(kv::IsTerminal(stdout)),
-      trend_(std::move(trend)) {}
+    : every_(every), watch_(std::move(watch)), trend_(std::move(trend)) {}
 
 void Monitor::Print(const std::string& text) {
   std::fputs(text.c_str(), stdout);
@@ -35,14 +21,12 @@ void Monitor::Print(const std::string& text) {
 
 void Monitor::OnMessage(const std::string& text) {
   std::lock_guard lock(mutex_);
-  KeepLast(notes_, text);
   Print(text + "\n");
 }
 
 void Monitor::OnFailure(const std::string& text) {
   std::lock_guard lock(mutex_);
   failure_ = true;
-  KeepLast(notes_, text);
   std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
   std::fflush(stderr);
 }
@@ -54,13 +38,7 @@ void Monitor::OnScan(const ScanSnapshot& snapshot) {
   if (!watch_.empty()) Print(RenderWatch(snapshot, watch_));
   if (every_ <= 0 || snapshot.scans % every_ != 0) return;
   const int64_t now = NowMs();
-  if (!terminal_) {
-    Print(RenderTable(snapshot, now) + "\n");
-    return;
-  }
-  std::string screen = kRedraw;
-  for (const auto& [number, latest] : latest_) screen += RenderTable(latest, now) + "\n";
-  Print(screen + notes_);
+  Print(RenderTable(snapshot, now) + "\n");
 }
 
 void Monitor::ShowAll() {
@@ -76,6 +54,11 @@ void Monitor::ShowDevices() {
   std::string text;
   for (const auto& [number, latest] : latest_)
     text += "channel " + std::to_string(number) + " " + RenderDevices(latest).substr(2);
+  Print(text);
+}
+
+void Monitor::ShowHelp(const std::string& text) {
+  std::lock_guard lock(mutex_);
   Print(text);
 }
 

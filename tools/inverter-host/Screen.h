@@ -1,0 +1,16 @@
+// The full-screen live view of a run, for a person at a terminal.
+#pragma once
+
+#include <memory>
+
+#include "RunView.h"
+#include "Trend.h"
+
+namespace kvhost {
+
+// The view on the alternate screen when standard input and output are a terminal that can
+// show it; null otherwise, and always in a build without it (Windows). Takes `trend` when it
+// opens. Open it after the run's own signal handlers are set.
+std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>& trend);
+
+}  // namespace kvhost
