@@ -8,6 +8,7 @@
 #include "EnglishTexts.h"
 #include "LineAnswers.h"
 #include "SerialBytes.h"
+#include "TagsPage.h"
 #include "base/Utf8.h"
 #include "host/TypeNames.h"
 
@@ -67,7 +68,11 @@ struct Question {
 
 class Dialog {
  public:
-  Dialog(WizardState& state, Prompter& prompter) : state_(state), prompter_(prompter) {}
+  Dialog(WizardState& state, Prompter& prompter, const WizardSession& session)
+      : state_(state),
+        prompter_(prompter),
+        session_(session),
+        templates_(ReadTemplates(session.judge ? session.templates : nullptr)) {}
 
   DialogEnd Run();
 
@@ -88,9 +93,17 @@ class Dialog {
   bool AskStation(const WideText& type, std::string& station);
   void ShowDevices();
   bool Confirm();
+  void ShowTags();
+  void Tags();
+  // One tag: false when the page is done.
+  bool Tag();
+  bool AskTemplate(size_t& index);
+  bool AskTagAddress(const TagTemplateLine& line, std::string& address);
 
   WizardState& state_;
   Prompter& prompter_;
+  const WizardSession& session_;
+  std::vector<TagTemplateLine> templates_;
   SerialLine line_;
   std::vector<WideText> types_;
 };
@@ -316,11 +329,141 @@ bool Dialog::Inverters() {
 }
 
 bool Dialog::Confirm() {
-  const std::optional<bool> save =
-      YesNo("Save this configuration", true, "yes saves the channel; no leaves it as it was");
-  if (!save) return false;
-  if (!*save) throw Ended{DialogDecline};
+  if (templates_.empty()) {
+    const std::optional<bool> save =
+        YesNo("Save this configuration", true, "yes saves the channel; no leaves it as it was");
+    if (!save) return false;
+    if (!*save) throw Ended{DialogDecline};
+    return true;
+  }
+  while (true) {
+    ShowTags();
+    bool save = true;
+    bool tags = false;
+    const bool answered =
+        Ask({"Save this configuration (yes, no, or tags to edit the tags)", "yes",
+             "yes saves the channel; no leaves it as it was; tags adds, changes or removes tags",
+             [&](const std::string& answer) -> std::optional<std::string> {
+               tags = Lower(answer) == "tags";
+               if (tags) return std::nullopt;
+               return YesOrNo(answer, save);
+             }});
+    if (!answered) return false;
+    if (!tags) {
+      if (!save) throw Ended{DialogDecline};
+      return true;
+    }
+    Tags();
+  }
+}
+
+void Dialog::ShowTags() {
+  prompter_.Say("\nTags of the channel");
+  if (state_.tags.empty()) prompter_.Say("  no tags yet");
+  for (const auto& [name, address] : state_.tags) prompter_.Say("  " + name + " = " + address);
+}
+
+void Dialog::Tags() {
+  while (Tag()) ShowTags();
+}
+
+std::string TemplateChoices(const std::vector<TagTemplateLine>& templates) {
+  std::string text;
+  for (size_t i = 0; i < templates.size(); ++i)
+    text += (i ? ", " : "") + std::to_string(i + 1) + " " + templates[i].name;
+  return text;
+}
+
+bool Dialog::AskTemplate(size_t& index) {
+  std::string help = "the kind of value, by number or name:";
+  for (const TagTemplateLine& line : templates_)
+    help += "\n      " + line.name + "  " + line.description;
+  return Ask({"  Template (" + TemplateChoices(templates_) + ")", std::to_string(index + 1), help,
+              [&](const std::string& answer) -> std::optional<std::string> {
+                if (auto number = Number(answer, 1, static_cast<long>(templates_.size()))) {
+                  index = static_cast<size_t>(*number - 1);
+                  return std::nullopt;
+                }
+                for (size_t i = 0; i < templates_.size(); ++i)
+                  if (Lower(templates_[i].name) == Lower(answer)) {
+                    index = i;
+                    return std::nullopt;
+                  }
+                return "'" + answer + "' is not one of " + TemplateChoices(templates_);
+              }});
+}
+
+bool Dialog::AskTagAddress(const TagTemplateLine& line, std::string& address) {
+  long entry = state_.devices.empty() ? 1 : state_.devices.front().entry;
+  long sub = 0;
+  if (TakesEntry(line.name) && !Ask({"  Inverter entry (0 to 255)", std::to_string(entry),
+                                     "the device entry of the inverter the tag belongs to",
+                                     [&](const std::string& answer) -> std::optional<std::string> {
+                                       const std::optional<long> number = Number(answer, 0, 255);
+                                       if (!number)
+                                         return "'" + answer +
+                                                "' is not an entry number from 0 to 255";
+                                       entry = *number;
+                                       return std::nullopt;
+                                     }}))
+    return false;
+  if (TakesSubAddress(line.name) &&
+      !Ask({"  Sub-address", "0",
+            "which value of the item: a status bit 0 to 7 for STS, 1 the latest alarm or 0 the "
+            "one before for ALM, 0 for the others",
+            [&](const std::string& answer) -> std::optional<std::string> {
+              const std::optional<long> number = Number(answer, 0, 255);
+              if (!number) return "'" + answer + "' is not a whole number from 0 to 255";
+              sub = *number;
+              return std::nullopt;
+            }}))
+    return false;
+  address = TemplateAddress(line.name, entry, sub);
   return true;
+}
+
+bool Dialog::Tag() {
+  std::string name;
+  const bool taken = Ask({"Tag to add or change (NAME; -NAME removes it; Enter: done)", "",
+                          "the tag's name in the channel, as commands and the table show it",
+                          [&](const std::string& answer) -> std::optional<std::string> {
+                            name = answer;
+                            if (answer.empty() || answer[0] == '-') return std::nullopt;
+                            const std::string refusal = TagNameRefusal(answer);
+                            if (refusal.empty()) return std::nullopt;
+                            return refusal;
+                          }});
+  if (!taken || name.empty()) return false;
+  auto found = std::find_if(state_.tags.begin(), state_.tags.end(), [&](const auto& tag) {
+    return tag.first == (name[0] == '-' ? name.substr(1) : name);
+  });
+  if (name[0] == '-') {
+    if (found == state_.tags.end())
+      prompter_.Say("    no tag " + name.substr(1));
+    else
+      state_.tags.erase(found);
+    return true;
+  }
+  size_t index = 0;
+  if (found != state_.tags.end())
+    for (size_t i = 0; i < templates_.size(); ++i)
+      if (found->second.rfind(templates_[i].name, 0) == 0) index = i;
+  while (true) {
+    if (!AskTemplate(index)) return true;  // back to the name
+    std::string address;
+    if (!AskTagAddress(templates_[index], address)) continue;
+    std::string reason;
+    if (!JudgeTag(session_, state_, address, reason)) {
+      prompter_.Say("    address '" + address + "' refused by the driver" +
+                    (reason.empty() ? "" : ": " + reason));
+      continue;
+    }
+    if (found != state_.tags.end())
+      found->second = address;
+    else
+      state_.tags.emplace_back(name, address);
+    return true;
+  }
 }
 
 std::vector<std::function<bool()>> Dialog::Steps() {
@@ -358,8 +501,8 @@ DialogEnd Dialog::Run() {
 
 }  // namespace
 
-DialogEnd RunDialog(WizardState& state, Prompter& prompter) {
-  return Dialog(state, prompter).Run();
+DialogEnd RunDialog(WizardState& state, Prompter& prompter, const WizardSession& session) {
+  return Dialog(state, prompter, session).Run();
 }
 
 }  // namespace kv::wizard

@@ -5,6 +5,7 @@
 
 #include "Prompter.h"
 #include "WizardState.h"
+#include "host/WizardSession.h"
 
 namespace kv::wizard {
 
@@ -16,8 +17,9 @@ enum DialogEnd : int8_t {
 };
 
 // The port and its settings, the protocol parameters, then each inverter with its entry, type
-// and station. Every answer is checked as it is given; "?" explains a question, "back" returns
-// to the one before and "quit" ends without saving.
-DialogEnd RunDialog(WizardState& state, Prompter& prompter);
+// and station; with a judge in `session`, the channel's tags too ("tags" at the last question).
+// Every answer is checked as it is given; "?" explains a question, "back" returns to the one
+// before and "quit" ends without saving.
+DialogEnd RunDialog(WizardState& state, Prompter& prompter, const WizardSession& session);
 
 }  // namespace kv::wizard

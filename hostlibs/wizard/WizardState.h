@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Wizard.h"
@@ -29,6 +30,7 @@ struct WizardState {
   std::vector<Device> devices;
   std::vector<Param> params;
   std::array<Bool16, 3> options = {};
+  std::vector<std::pair<std::string, std::string>> tags;  // the channel's, name and address
 };
 
 // Reads devices, parameters and options from the document into `state`.

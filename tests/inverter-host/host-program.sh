@@ -395,6 +395,30 @@ case_tag_check() {
   ls ./*.log >/dev/null 2>&1 && fail "the trial left a log file here" || pass
 }
 
+# The wizard's tags page: tags added from the templates, each address judged by the driver
+# for the inverters of the wizard before it is taken; removed by -NAME; kept in CHANNEL.tags.
+case_wizard_tags() {
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 E500 1 "" tags \
+    f1 '?' FRE_OUTPUT 1 0 \
+    bad STS 1 9 back \
+    f2 2 2 0 CUR_OUTPUT 1 0 \
+    link DEVICELINK 1 \
+    -nosuch -f2 "" yes >answers
+  host configure tp --new --answers answers >out 2>&1 || fail "configure ended with $?"
+  expect out '^      FRE_OUTPUT  output frequency, in 0\.01 Hz$' "? lists the templates"
+  expect out "^    address 'STS1:9' refused by the driver" "a refused status bit"
+  expect out "^    address 'FRE_OUTPUT2:0' refused by the driver" "an entry the wizard does not hold"
+  expect out '^    no tag nosuch$' "removing an unknown tag"
+  expect out '^Saved tp.pdb \(56227 bytes\) and tp.tags \(2 tags\)' "the tags saved"
+  [ "$(grep -v '^#' tp.tags | tr '\n' ' ')" = "f1 FRE_OUTPUT1:0 link DEVICELINK1: " ] && pass ||
+    fail "tp.tags holds $(grep -v '^#' tp.tags | tr '\n' ' ')"
+  # Edited again, the tags are offered and kept.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" "" yes >again
+  host configure tp --answers again >out 2>&1 || fail "the second configure ended with $?"
+  expect out '^  f1 = FRE_OUTPUT1:0$' "the saved tags shown"
+  expect out '^Saved tp.pdb \(56227 bytes\) and tp.tags \(2 tags\)' "the tags kept"
+}
+
 # The full-screen view, read through tmux: a pseudo-terminal of 80x24 whose rows the test
 # captures, keys it types, and the alternate screen it reports.
 screen_start() {

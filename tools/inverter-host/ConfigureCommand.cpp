@@ -13,6 +13,7 @@
 #include "Kernel.h"
 #include "LineOptions.h"
 #include "TagCheck.h"
+#include "TagJudge.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
 #include "base/Define.h"
@@ -108,8 +109,11 @@ int Configure(const Arguments& arguments) {
   if (!arguments.Has("--from")) {
     WizardRun wizard(arguments.Value("--host-libs"));
     const std::string answers = arguments.Value("--answers");
+    WizardTagJudge judge(driver, kernel, wizard, channel);
+    const WizardRun::TagPage page{&channel.tags, TemplateLines(driver), WizardTagJudge::Judge,
+                                  &judge};
     const EditResult result =
-        wizard.AtTerminal(driver, channel.block, answers.empty() ? nullptr : answers.c_str());
+        wizard.AtTerminal(driver, channel.block, answers.empty() ? nullptr : answers.c_str(), page);
     if (!result.confirmed) {
       const std::string why =
           result.refusal.empty() ? "the wizard was not confirmed" : result.refusal;

@@ -30,6 +30,13 @@ using Runners = std::vector<std::unique_ptr<ChannelRunner>>;
 // The signal that ends the run, 0 while none came.
 volatile std::sig_atomic_t interrupted = 0;
 
+// The signals that end the run through its normal end, every driver freed.
+#ifdef _WIN32
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM};
+#else
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+#endif
+
 extern "C" void OnInterrupt(int signal) {
   interrupted = signal;
 }
@@ -190,7 +197,7 @@ int Run(const Arguments& arguments) {
 
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, OnInterrupt);
+  for (int signal : kEndingSignals) std::signal(signal, OnInterrupt);
   // The full screen needs the run's own signal handlers in place first.
   std::unique_ptr<RunView> view;
   if (!arguments.Has("--plain")) view = OpenFullScreen(trend);
