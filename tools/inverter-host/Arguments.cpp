@@ -6,11 +6,12 @@
 
 #include "Commands.h"
 #include "Failure.h"
+#include "NumberText.h"
 
 namespace kvhost {
 
 Arguments::Arguments(const std::vector<std::string>& args, const Subcommand& command)
-    : Arguments(args, {command.options, kSharedOptions}) {}
+    : Arguments(args, {command.options, command.polling, kSharedOptions}) {}
 
 Arguments::Arguments(const std::vector<std::string>& args, std::vector<OptionTable> tables)
     : tables_(std::move(tables)) {
@@ -76,14 +77,9 @@ std::vector<std::string> Arguments::Values(const std::string& option) const {
   return result;
 }
 
-long Arguments::Number(const std::string& option, long fallback, long min) const {
+long Arguments::Number(const std::string& option, long fallback, long min, long max) const {
   if (!Has(option)) return fallback;
-  const std::string text = Value(option);
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < min)
-    throw UsageError(option + " '" + text + "' is not a whole number from " + std::to_string(min));
-  return value;
+  return static_cast<long>(WholeIn(Value(option), min, max, option));
 }
 
 }  // namespace kvhost

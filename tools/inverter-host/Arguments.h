@@ -2,6 +2,7 @@
 // and operands.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -25,8 +26,8 @@ class Arguments {
   bool Has(const std::string& option) const;
   std::string Value(const std::string& option, const std::string& fallback = "") const;
   std::vector<std::string> Values(const std::string& option) const;
-  // A whole number of at least `min`; throws UsageError otherwise.
-  long Number(const std::string& option, long fallback, long min) const;
+  // A whole number from `min` to `max`; throws UsageError naming the range otherwise.
+  long Number(const std::string& option, long fallback, long min, long max = INT32_MAX) const;
   const std::vector<std::string>& Operands() const { return operands_; }
 
  private:

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "AddressCheck.h"
 #include "Display.h"
 #include "English.h"
 #include "TagFormat.h"
+#include "TagReasons.h"
 #include "base/Define.h"
 
 namespace kvhost {
@@ -87,9 +89,10 @@ bool ChannelRunner::Initialise() {
   for (size_t i = 0; i < tags.size(); ++i) {
     if (tags[i].quality != KV_QUALITY_INVALID) continue;
     const std::string origin = i < channel_.tags.size() ? channel_.tags[i].origin : Where();
+    std::string why = AddressProblem(tags[i].address, channel_.block);
+    if (why.empty() && tags[i].writeMessage[0]) why = tags[i].writeMessage;
     listener_.OnFailure(origin + ": tag " + tags[i].name + ": address '" + tags[i].address +
-                        "' refused by the driver" +
-                        (tags[i].writeMessage[0] ? std::string(": ") + tags[i].writeMessage : ""));
+                        "' refused by the driver" + (why.empty() ? std::string() : ": " + why));
   }
   return true;
 }
@@ -128,6 +131,10 @@ void ChannelRunner::Scan() {
   snapshot.name = channel_.name;
   kernel_.ChannelState(number_, snapshot.state);
   snapshot.tags = kernel_.Tags(number_);
+  snapshot.reasons = TagReasons(snapshot.scanText, snapshot.deviceStatus, snapshot.tags);
+  for (size_t i = 0; i < snapshot.tags.size(); ++i)
+    if (snapshot.tags[i].quality == KV_QUALITY_INVALID)
+      snapshot.reasons[i] = AddressProblem(snapshot.tags[i].address, channel_.block);
   for (const Tag& tag : channel_.tags) snapshot.origins.push_back(tag.origin);
   snapshot.scanTime = driver_.DetectScanTime();
   snapshot.scans = ++scans_;

@@ -27,6 +27,7 @@ struct ScanSnapshot {
   KvChannelRecord state{};
   std::vector<KvTagRecord> tags;
   std::vector<std::string> origins;  // where each tag was configured, by index
+  std::vector<std::string> reasons;  // why each tag's value is not good, by index; may be empty
   std::string deviceStatus;          // UTF-8, one line per device
   std::string scanText;              // the driver's text of the scan, UTF-8
   bool scanOk = false;

@@ -17,7 +17,8 @@ struct Subcommand {
   const char* operands;     // as in the usage line, e.g. "CHANNEL..."; "" for none
   const char* summary;      // one line, for the program's list of commands
   const char* description;  // lines ending in '\n'
-  OptionTable options;      // its own; the shared options follow them
+  OptionTable options;      // its own
+  OptionTable polling;      // kPollingOptions for the commands that poll; the shared ones follow
   const char* exitStatus;   // lines ending in '\n'; nullptr: the program's general ones
   const char* examples;     // one a line, ending in '\n'
   int (*run)(const Arguments& arguments);
@@ -26,6 +27,8 @@ struct Subcommand {
 extern const Subcommand kTagsSubcommand;
 extern const Subcommand kConfigureSubcommand;
 extern const Subcommand kRunSubcommand;
+extern const Subcommand kReadSubcommand;
+extern const Subcommand kScanSubcommand;
 
 // Every subcommand, in the order the usage lists them.
 const std::vector<const Subcommand*>& Subcommands();

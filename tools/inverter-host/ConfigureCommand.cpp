@@ -7,6 +7,7 @@
 #include "ChannelSource.h"
 #include "Commands.h"
 #include "Display.h"
+#include "DriverChoice.h"
 #include "English.h"
 #include "Failure.h"
 #include "HostLibrary.h"
@@ -14,26 +15,32 @@
 #include "LineOptions.h"
 #include "TagCheck.h"
 #include "TagJudge.h"
+#include "TagRules.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
 #include "base/Define.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
+
+std::string Shown(const std::string& text) {
+  return kvtools::TerminalText(text);
+}
 
 Channel StartChannel(const Arguments& arguments, const DriverLibrary& driver,
                      const std::string& path) {
   if (arguments.Has("--from")) {
     Channel channel =
         OpenChannel(arguments.Value("--from"), driver, arguments.Value("--host-libs"));
-    std::printf("Channel from %s\n", arguments.Value("--from").c_str());
+    std::printf("Channel from %s\n", Shown(arguments.Value("--from")).c_str());
     return channel;
   }
   if (!arguments.Has("--new") && ChannelExists(path)) {
-    std::printf("Editing channel %s\n", ChannelBase(path).c_str());
+    std::printf("Editing channel %s\n", Shown(ChannelBase(path)).c_str());
     return LoadChannel(path, driver.BlockSize());
   }
-  std::printf("New channel %s with the driver's defaults\n", ChannelBase(path).c_str());
+  std::printf("New channel %s with the driver's defaults\n", Shown(ChannelBase(path)).c_str());
   Channel channel;
   channel.name = ChannelBase(path);
   channel.block = driver.NewBlock();
@@ -49,10 +56,10 @@ void EditTags(const Arguments& arguments, Channel& channel) {
   }
   for (const std::string& text : arguments.Values("--tag")) {
     const size_t equals = text.find('=');
-    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size() ||
-        text.find_first_of(" \t") != std::string::npos)
+    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size())
       throw UsageError("--tag " + text + ": expected NAME=ADDRESS");
     Tag tag{text.substr(0, equals), text.substr(equals + 1), "--tag"};
+    CheckTag(tag);
     auto found = std::find_if(channel.tags.begin(), channel.tags.end(),
                               [&](const Tag& other) { return other.name == tag.name; });
     if (found != channel.tags.end())
@@ -81,19 +88,19 @@ void CheckTags(const Channel& channel, const DriverLibrary& driver, const Kernel
 void ShowSaved(const Channel& channel, const std::string& base) {
   kv::TPDB block;
   std::memcpy(&block, channel.block.data(), sizeof block);
-  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", base.c_str(),
-              channel.block.size(), base.c_str(), channel.tags.size());
+  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", Shown(base).c_str(),
+              channel.block.size(), Shown(base).c_str(), channel.tags.size());
   const std::string device =
       channel.devicePath.empty() ? std::string() : " (device " + channel.devicePath + ")";
   std::printf("  port %s%s, timeout %u, interval %u, read retries %u, write retries %u\n",
-              PortName(channel.block).c_str(), device.c_str(), block.Timeout, block.Interval,
-              block.ReadRetry, block.WriteRetry);
+              Shown(PortName(channel.block)).c_str(), Shown(device).c_str(), block.Timeout,
+              block.Interval, block.ReadRetry, block.WriteRetry);
   for (int i = 0; i < kv::kDeviceCount; ++i) {
     const kv::TDeviceEntry& entry = block.Devices[i];
     if (entry.TypeIndex == 0) continue;
     std::printf("  entry %d: %s, station %s\n", i,
-                EnglishTypes(DisplayAnsi(kv::ReadCounted(entry.TypeName))).c_str(),
-                kv::ReadCounted(entry.Address).c_str());
+                Shown(EnglishTypes(DisplayAnsi(kv::ReadCounted(entry.TypeName)))).c_str(),
+                Shown(kv::ReadCounted(entry.Address)).c_str());
   }
 }
 
@@ -103,8 +110,10 @@ int Configure(const Arguments& arguments) {
   const LineOptions line = ReadLineOptions(arguments);
   const std::unique_ptr<HostLibrary> memoryManager =
       LoadMemoryManager(arguments.Value("--host-libs"));
+  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
+  const DriverLibrary& driver = *library;
+  // Loaded before the driver starts on a trial line, so that it finds the kernel.
   const Kernel kernel(arguments.Value("--host-libs"));
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
   Channel channel = StartChannel(arguments, driver, path);
   if (!arguments.Has("--from")) {
     WizardRun wizard(arguments.Value("--host-libs"));
@@ -153,6 +162,7 @@ const Subcommand kConfigureSubcommand = {
     "the driver's configuration wizard then takes you through the serial line, the protocol\n"
     "parameters and the inverters (entry, type, station).\n",
     OptionTable(kOptions),
+    OptionTable(),
     nullptr,
     "  inverter-host configure line1 --driver build/native/libKorvadine.so "
     "--host-libs build/native/hostlibs\n"

@@ -4,6 +4,7 @@
 
 #include "Table.h"
 #include "TagFormat.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -20,14 +21,16 @@ void Monitor::Print(const std::string& text) {
 }
 
 void Monitor::OnMessage(const std::string& text) {
+  const std::string shown = kvtools::TerminalLines(text);
   std::lock_guard lock(mutex_);
-  Print(text + "\n");
+  Print(shown + "\n");
 }
 
 void Monitor::OnFailure(const std::string& text) {
+  const std::string shown = kvtools::TerminalText(text);
   std::lock_guard lock(mutex_);
   failure_ = true;
-  std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, shown.c_str());
   std::fflush(stderr);
 }
 

@@ -27,5 +27,7 @@ struct OptionTable {
 
 // Options every subcommand takes: the driver, the host libraries, the line.
 extern const OptionTable kSharedOptions;
+// Options of the commands that poll channels: the ports' devices and the driver's log.
+extern const OptionTable kPollingOptions;
 
 }  // namespace kvhost

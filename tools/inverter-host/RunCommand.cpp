@@ -10,16 +10,22 @@
 #include "ChannelRunner.h"
 #include "ChannelSource.h"
 #include "Commands.h"
+#include "DriverChoice.h"
 #include "Failure.h"
 #include "HostLibrary.h"
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
+#include "KernelSettings.h"
 #include "LineOptions.h"
 #include "Monitor.h"
+#include "NearestName.h"
+#include "NumberText.h"
 #include "ProjectFile.h"
 #include "Screen.h"
 #include "TagFormat.h"
+#include "WriteCheck.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -39,21 +45,6 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void OnInterrupt(int signal) {
   interrupted = signal;
-}
-
-void SetPorts(const Arguments& arguments, const std::vector<Channel>& channels,
-              const Kernel& kernel) {
-  for (const Channel& channel : channels)
-    if (!channel.devicePath.empty())
-      kernel.Set("KORVADINE_PORT_" + PortName(channel.block), channel.devicePath);
-  for (const std::string& port : arguments.Values("--port")) {
-    const size_t equals = port.find('=');
-    if (equals == 0 || equals == std::string::npos || equals + 1 == port.size())
-      throw UsageError("--port " + port + ": expected NAME=DEVICE, e.g. COM1=/dev/ttyUSB0");
-    kernel.Set("KORVADINE_PORT_" + port.substr(0, equals), port.substr(equals + 1));
-  }
-  if (arguments.Has("--log-dir")) kernel.Set("KORVADINE_LOG_DIR", arguments.Value("--log-dir"));
-  if (arguments.Has("--verbose-log")) kernel.Set("KORVADINE_LOG_LEVEL", "verbose");
 }
 
 // The state of the command script: commands held by "wait" or "scans", and the commands
@@ -82,7 +73,7 @@ bool Held(Script& script, const Runners& runners) {
 bool WriteTag(const InputCommand& command, const Runners& runners, RunView& monitor) {
   for (const auto& runner : runners) {
     if (!runner->HasTag(command.tag)) continue;
-    const std::string raw = RawValue(runner->AddressOf(command.tag), command.value);
+    const std::string raw = WriteValue(runner->AddressOf(command.tag), command.value);
     runner->Write(command.tag, raw.empty() ? command.value : raw);
     return true;
   }
@@ -103,11 +94,18 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Ru
   if (command.kind != InputKind::Nothing) monitor.OnMessage("> " + line);
   switch (command.kind) {
     case InputKind::Write:
-      if (!WriteTag(command, runners, monitor)) ++script.refused;
+      try {
+        if (!WriteTag(command, runners, monitor)) ++script.refused;
+      } catch (const UsageError& e) {
+        monitor.OnFailure("input '" + line + "': " + e.what());
+        ++script.refused;
+      }
       break;
     case InputKind::Wait:
+      // The seconds were checked to lie from 0 to 3600.
       script.holdUntil =
-          Clock::now() + std::chrono::milliseconds(static_cast<long>(command.seconds * 1000));
+          Clock::now() +
+          std::chrono::milliseconds(RoundedIn(command.seconds * 1000, 0, 3600000).value_or(0));
       break;
     case InputKind::WaitScans:
       script.scanTargets.clear();
@@ -140,6 +138,7 @@ int Supervise(const Runners& runners, RunView& monitor, LineSource* input) {
       std::this_thread::sleep_for(kTick);
       continue;
     }
+    while (std::optional<std::string> refusal = input->NextRefusal()) monitor.OnFailure(*refusal);
     if (std::optional<std::string> line = input->Next(kTick)) {
       if (!Execute(*line, script, runners, monitor)) return script.refused;
     } else if (input->Ended()) {
@@ -175,6 +174,20 @@ std::vector<std::string> WatchList(const std::string& text) {
   return names;
 }
 
+// Every watched name is a tag of the channels run.
+void CheckWatch(const std::vector<std::string>& names, const std::vector<Channel>& channels) {
+  std::vector<std::string> known;
+  for (const Channel& channel : channels)
+    for (const Tag& tag : channel.tags) known.push_back(tag.name);
+  for (const std::string& name : names) {
+    bool found = false;
+    for (const std::string& tag : known) found = found || tag == name;
+    if (!found)
+      throw UsageError("--watch: no tag '" + name + "' in the channels run" +
+                       DidYouMean(name, known));
+  }
+}
+
 int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
   const LineOptions line = ReadLineOptions(arguments);
@@ -186,24 +199,26 @@ int Run(const Arguments& arguments) {
   const std::string hostLibs = arguments.Value("--host-libs");
   const std::unique_ptr<HostLibrary> memoryManager = LoadMemoryManager(hostLibs);
   const Kernel kernel(hostLibs);
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
+  const DriverLibrary& driver = *library;
   std::vector<Channel> channels;
   for (const std::string& path : arguments.Operands())
     channels.push_back(OpenChannel(path, driver, hostLibs));
   for (Channel& channel : channels) ApplyLineOptions(line, channel.block);
+  const std::vector<std::string> watch = WatchList(arguments.Value("--watch"));
+  CheckWatch(watch, channels);
   const ProjectFile project(channels);
   kernel.Set("KORVADINE_PROJECT", project.Path());
-  SetPorts(arguments, channels, kernel);
+  SetKernelSettings(arguments, channels, kernel);
 
   std::unique_ptr<Trend> trend;
-  if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
+  if (arguments.Has("--trend"))
+    trend = std::make_unique<Trend>(arguments.Value("--trend"), channels);
   for (int signal : kEndingSignals) std::signal(signal, OnInterrupt);
   // The full screen needs the run's own signal handlers in place first.
   std::unique_ptr<RunView> view;
   if (!arguments.Has("--plain")) view = OpenFullScreen(trend);
-  if (!view)
-    view =
-        std::make_unique<Monitor>(every, WatchList(arguments.Value("--watch")), std::move(trend));
+  if (!view) view = std::make_unique<Monitor>(every, watch, std::move(trend));
   RunView& monitor = *view;
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
@@ -224,19 +239,18 @@ int Run(const Arguments& arguments) {
   if (interrupted) return 128 + interrupted;
   const std::string summary = Summary(runners, channels, refused);
   if (summary.empty()) return 0;
-  std::fprintf(stderr, "inverter-host: run: %s\n", summary.c_str());
+  std::fprintf(stderr, "inverter-host: run: %s\n", kvtools::TerminalText(summary).c_str());
   return 1;
 }
 
 constexpr Option kOptions[] = {
-    {"--trend", "FILE", "record every value read to FILE (CSV with time stamps)", false},
+    {"--trend", "FILE",
+     "record every scan to FILE: CSV, a row a scan, a column a tag (its unit\n"
+     "in the header), the bad values' reasons and the writes",
+     false},
     {"--scans", "N", "stop after N scans of each channel", false},
     {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
     {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
-    {"--port", "NAME=DEV", "the device a port name stands for (POSIX), e.g. COM1=/dev/ttyUSB0",
-     true},
-    {"--log-dir", "DIR", "folder of the driver's log file", false},
-    {"--verbose-log", nullptr, "log every transaction", false},
     {"--no-input", nullptr, "read no commands (needs --scans)", false},
     {"--plain", nullptr,
      "plain lines even on a terminal (the full-screen view is the default there)", false},
@@ -263,6 +277,7 @@ const Subcommand kRunSubcommand = {
     "  trend TAG        the tag the full screen's trend draws\n"
     "  quit             end (so do the end of input and Ctrl-C)\n",
     OptionTable(kOptions),
+    kPollingOptions,
     "  0    every channel started, its last scan was good and every write was acknowledged\n"
     "  1    otherwise, with a one-line summary on standard error (or a failure before the run)\n"
     "  2    a command line the program cannot use\n"

@@ -17,6 +17,8 @@ class LineSource {
   virtual std::optional<std::string> Next(std::chrono::milliseconds timeout) = 0;
   // True once the input has ended and every line was taken.
   virtual bool Ended() const = 0;
+  // Why a line was not read, once each; nothing when none is left.
+  virtual std::optional<std::string> NextRefusal() { return std::nullopt; }
 
  protected:
   ~LineSource() = default;

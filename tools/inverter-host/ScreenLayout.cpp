@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "TagFormat.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -259,7 +260,7 @@ std::vector<ScreenRow> LayoutScreen(ScreenState& state, int width, int height, i
   rows.insert(rows.end(), notes.begin(), notes.end());
   rows.push_back(prompt);
   while (static_cast<int>(rows.size()) > height) rows.erase(rows.begin());
-  for (ScreenRow& row : rows) row.text = Fit(row.text, width);
+  for (ScreenRow& row : rows) row.text = Fit(kvtools::TerminalText(row.text), width);
   return rows;
 }
 

@@ -21,6 +21,7 @@
 #include "ScreenLayout.h"
 #include "ScreenSignals.h"
 #include "TagFormat.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -38,6 +39,14 @@ struct LogLine {
   std::string text;
   bool failure;
 };
+
+// A line of the run once the screen is closed, as the plain lines show it.
+void Print(const LogLine& line) {
+  if (line.failure)
+    std::fprintf(stderr, "%s: %s\n", kProgram, kvtools::TerminalText(line.text).c_str());
+  else
+    std::printf("%s\n", kvtools::TerminalLines(line.text).c_str());
+}
 
 class ScreenView final : public RunView, public LineSource {
  public:
@@ -126,12 +135,7 @@ void ScreenView::Close() {
   std::lock_guard lock(mutex_);
   closed_ = true;
   // What the screen showed of the run stays readable after it.
-  for (const LogLine& line : log_) {
-    if (line.failure)
-      std::fprintf(stderr, "%s: %s\n", kProgram, line.text.c_str());
-    else
-      std::printf("%s\n", line.text.c_str());
-  }
+  for (const LogLine& line : log_) Print(line);
   std::fflush(stdout);
   std::fflush(stderr);
   log_.clear();
@@ -140,10 +144,7 @@ void ScreenView::Close() {
 void ScreenView::Note(const std::string& text, bool failure) {
   std::lock_guard lock(mutex_);
   if (closed_) {
-    if (failure)
-      std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
-    else
-      std::printf("%s\n", text.c_str());
+    Print({text, failure});
     return;
   }
   size_t start = 0;

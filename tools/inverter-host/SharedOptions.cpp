@@ -1,4 +1,4 @@
-// The options every subcommand takes.
+// The options every subcommand takes, and those of the subcommands that poll.
 #include "Options.h"
 
 namespace kvhost {
@@ -16,8 +16,16 @@ constexpr Option kShared[] = {
     {"--help", nullptr, "this text", false},
 };
 
+constexpr Option kPolling[] = {
+    {"--port", "NAME=DEV", "the device a port name stands for (POSIX), e.g. COM1=/dev/ttyUSB0",
+     true},
+    {"--log-dir", "DIR", "folder of the driver's log file", false},
+    {"--verbose-log", nullptr, "log every transaction", false},
+};
+
 }  // namespace
 
 const OptionTable kSharedOptions{kShared};
+const OptionTable kPollingOptions{kPolling};
 
 }  // namespace kvhost

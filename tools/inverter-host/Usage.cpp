@@ -61,7 +61,9 @@ std::string ProgramUsage() {
     text += "  " + name + std::string(std::max<size_t>(11 - name.size(), 1), ' ') +
             command->summary + "\n";
   }
-  text += "  help       this text; 'inverter-host COMMAND --help' for a command\n";
+  text +=
+      "  help       this text; 'inverter-host COMMAND --help' for a command;\n"
+      "             'help --man' the manual page, 'help --completion' bash completion\n";
   text += std::string("\nOptions of every command:\n") + OptionLines(kSharedOptions);
   text += "\nThe program alone takes --help and --version.\n";
   text += std::string("\nExit status:\n") + kProgramExitStatus;
@@ -76,6 +78,7 @@ std::string ProgramUsage() {
 std::string UsageText(const Subcommand& command) {
   std::string text = UsageLine(command) + command.description;
   if (command.options.count) text += "\nOptions:\n" + OptionLines(command.options);
+  if (command.polling.count) text += "\nPolling options:\n" + OptionLines(command.polling);
   text += "\nOptions of every command:\n" + OptionLines(kSharedOptions);
   text += std::string("\nExit status:\n") +
           (command.exitStatus ? command.exitStatus : kProgramExitStatus);
@@ -88,8 +91,8 @@ std::string UsageHint(const Subcommand& command) {
 }
 
 const std::vector<const Subcommand*>& Subcommands() {
-  static const std::vector<const Subcommand*> all = {&kTagsSubcommand, &kConfigureSubcommand,
-                                                     &kRunSubcommand};
+  static const std::vector<const Subcommand*> all = {
+      &kTagsSubcommand, &kConfigureSubcommand, &kRunSubcommand, &kReadSubcommand, &kScanSubcommand};
   return all;
 }
 

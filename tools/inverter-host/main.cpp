@@ -7,6 +7,8 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "Failure.h"
+#include "ManPage.h"
+#include "tools/common/TerminalText.h"
 
 namespace {
 
@@ -21,6 +23,14 @@ bool WantsHelp(const kvhost::Args& args) {
 }
 
 int Help(const std::vector<std::string>& all) {
+  if (all.size() == 2 && all[1] == "--man") {
+    std::fputs(kvhost::ManPage().c_str(), stdout);
+    return 0;
+  }
+  if (all.size() == 2 && all[1] == "--completion") {
+    std::fputs(kvhost::BashCompletion().c_str(), stdout);
+    return 0;
+  }
   if (all.size() < 2) {
     std::fputs(kvhost::ProgramUsage().c_str(), stdout);
     return 0;
@@ -50,7 +60,8 @@ int main(int argc, char** argv) {
   }
   const kvhost::Subcommand* command = kvhost::FindSubcommand(all[0]);
   if (!command) {
-    std::fprintf(stderr, "%s: %s: unknown command (try %s help)\n", kName, all[0].c_str(), kName);
+    std::fprintf(stderr, "%s: %s: unknown command (try %s help)\n", kName,
+                 kvtools::TerminalText(all[0]).c_str(), kName);
     return 2;
   }
   const kvhost::Args args(all.begin() + 1, all.end());
@@ -61,11 +72,11 @@ int main(int argc, char** argv) {
   try {
     return command->run(kvhost::Arguments(args, *command));
   } catch (const kvhost::UsageError& e) {
-    std::fprintf(stderr, "%s: %s: %s\n%s", kName, command->name, e.what(),
-                 kvhost::UsageHint(*command).c_str());
+    std::fprintf(stderr, "%s: %s: %s\n%s", kName, command->name,
+                 kvtools::TerminalText(e.what()).c_str(), kvhost::UsageHint(*command).c_str());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", kName, e.what());
+    std::fprintf(stderr, "%s: %s\n", kName, kvtools::TerminalText(e.what()).c_str());
     return 1;
   }
 }

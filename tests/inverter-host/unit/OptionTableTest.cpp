@@ -28,7 +28,8 @@ TEST(OptionTable, EveryOptionOfEveryCommandIsInItsUsage) {
     const std::string usage = UsageText(*command);
     for (const OptionTable& table : {command->options, kSharedOptions})
       for (const Option& option : table)
-        EXPECT_NE(usage.find(Synopsis(option) + " "), std::string::npos)
+        EXPECT_TRUE(usage.find(Synopsis(option) + " ") != std::string::npos ||
+                    usage.find(Synopsis(option) + "\n") != std::string::npos)
             << command->name << " usage lacks " << option.name << "\n"
             << usage;
     EXPECT_NE(ProgramUsage().find(std::string("  ") + command->name + " "), std::string::npos)
