@@ -477,6 +477,14 @@ case_english() {
     "the file's refusal of station 300"
   host run type.toml --no-input --scans 1 >out 2>err || true
   no_foreign err "the refusal of a type"
+  # The run's tables and device lines.
+  start_simulator
+  write_config run.toml 2 '"FRE_OUTPUT1:0"' '"DEVICELINK2:"'
+  host run run.toml --port "COM1=$pty" --no-input --scans 1 --every 1 >out 2>&1 ||
+    fail "run ended with $?"
+  no_foreign out "the run's table"
+  expect out '^  Mitsubishi inverters on COM1 ' "the inverters named in English"
+  expect out '^  entry 2, station 2, Mitsubishi A500 series: link ' "a device's type in English"
   expect err "type 'X500' does not name one of the types \(Mitsubishi A500 series, Mitsubishi E500 series, Mitsubishi F500 series\)" \
     "the types named in English"
 }
