@@ -335,6 +335,11 @@ case_values() {
   expect out '^scan 1  f2 not read: no reply \(time-out\)$' "the value never read, with its reason"
   expect out '^  f2 +FRE_OUTPUT2:0 +not read: no reply \(time-out\)' "the reason in the table"
   expect out '^  r2 +STS2:0 +not read: ' "the status bit's reason in the table"
+  # Station 1 answers NAK C: the reason says what the code means.
+  echo "fault 1 nak=C" >&3
+  write_config one.toml "" '{ name = "f1", address = "FRE_OUTPUT1:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 --watch f1 >out 2>&1 || true
+  expect out '^scan 1  f1 not read: refused \(NAK C: data range error\)$' "the NAK's meaning"
 }
 
 # Writes are checked before they go out, with the item's range in the refusal; names are taken
@@ -407,6 +412,12 @@ case_scan() {
   [ "$(grep -c '^\[\[inverter\]\]$' found.toml)" -eq 3 ] && pass || fail "not three inverters"
   host read found.toml --port "COM1=$pty" >out 2>&1 || fail "read of the scan's configuration ended with $?"
   expect out '^  st17\.mode +MODE3:0 +0 computer link +good' "station 17 read through the configuration"
+  # On a terminal, a progress bar (through a pseudo-terminal of script(1)).
+  script -qec "\"$program\" scan COM1 --driver \"$driver\" --host-libs \"$host_libs\" \
+    --port COM1=$pty --stations 4-7 --timeout 60 >/dev/null" /dev/null >bar.out 2>&1 ||
+    fail "scan on a terminal ended with $?"
+  expect bar.out 'COM1 19200 8E2 \[#{16}\.{16}\] 2/4, 1 found' "the progress bar half way"
+  expect bar.out 'COM1 19200 8E2 \[#{32}\] 4/4, 1 found' "the progress bar at the end"
   # Every speed and parity the inverters allow, for one station.
   host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 60 >found.toml 2>err ||
     fail "scan --every-setting ended with $?"

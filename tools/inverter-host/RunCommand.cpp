@@ -8,20 +8,15 @@
 
 #include "Arguments.h"
 #include "ChannelRunner.h"
-#include "ChannelSource.h"
 #include "Commands.h"
-#include "DriverChoice.h"
 #include "Failure.h"
-#include "HostLibrary.h"
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
-#include "KernelSettings.h"
-#include "LineOptions.h"
 #include "Monitor.h"
 #include "NearestName.h"
 #include "NumberText.h"
-#include "ProjectFile.h"
+#include "PollSetup.h"
 #include "Screen.h"
 #include "TagFormat.h"
 #include "WriteCheck.h"
@@ -190,26 +185,17 @@ void CheckWatch(const std::vector<std::string>& names, const std::vector<Channel
 
 int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
-  const LineOptions line = ReadLineOptions(arguments);
   const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
   const int every = static_cast<int>(arguments.Number("--every", 1, 0));
   if (arguments.Has("--no-input") && scans == 0)
     throw UsageError("--no-input needs --scans (or the run would only end on Ctrl-C)");
 
-  const std::string hostLibs = arguments.Value("--host-libs");
-  const std::unique_ptr<HostLibrary> memoryManager = LoadMemoryManager(hostLibs);
-  const Kernel kernel(hostLibs);
-  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
-  const DriverLibrary& driver = *library;
-  std::vector<Channel> channels;
-  for (const std::string& path : arguments.Operands())
-    channels.push_back(OpenChannel(path, driver, hostLibs));
-  for (Channel& channel : channels) ApplyLineOptions(line, channel.block);
+  const PollSetup setup(arguments);
+  const Kernel& kernel = setup.kernel();
+  const DriverLibrary& driver = setup.driver();
+  const std::vector<Channel>& channels = setup.channels();
   const std::vector<std::string> watch = WatchList(arguments.Value("--watch"));
   CheckWatch(watch, channels);
-  const ProjectFile project(channels);
-  kernel.Set("KORVADINE_PROJECT", project.Path());
-  SetKernelSettings(arguments, channels, kernel);
 
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend"))

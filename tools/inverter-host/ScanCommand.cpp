@@ -1,36 +1,19 @@
-// inverter-host scan: which stations answer on a line, through the driver: one channel per
-// try, with one inverter entry at the station tried and its mode tag.
+// inverter-host scan: which stations answer on a line, tried one at a time through the driver,
+// and a configuration file of those found.
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <mutex>
 
 #include "Arguments.h"
-#include "ChannelRunner.h"
 #include "Commands.h"
-#include "DriverChoice.h"
 #include "Failure.h"
-#include "HostLibrary.h"
-#include "Kernel.h"
-#include "KernelSettings.h"
 #include "LineOptions.h"
 #include "NumberText.h"
-#include "ProjectFile.h"
-#include "WizardRun.h"
-#include "platform/Terminal.h"
+#include "StationProbe.h"
 
 namespace kvhost {
 namespace {
 
 constexpr int kMostStation = 31;
-
-// A line setting tried.
-struct Setting {
-  int32_t baud;
-  int32_t dataBits;
-  char parity;  // 'N', 'E', 'O'
-  int32_t stopBits;
-};
 
 // The speeds and parities the inverters allow, for --every-setting.
 constexpr int32_t kInverterBauds[] = {4800, 9600, 19200};
@@ -39,38 +22,6 @@ constexpr char kParities[] = {'E', 'N', 'O'};
 const char* ParityName(char parity) {
   return parity == 'N' ? "none" : parity == 'O' ? "odd" : "even";
 }
-
-std::string SettingText(const Setting& s) {
-  return std::to_string(s.baud) + " " + std::to_string(s.dataBits) + s.parity +
-         std::to_string(s.stopBits);
-}
-
-// Keeps whether the try's tag was read good; failures are the driver's and expected.
-class TryListener final : public ChannelListener {
- public:
-  void OnMessage(const std::string&) override {}
-  void OnFailure(const std::string& text) override {
-    std::lock_guard lock(mutex_);
-    failure_ = text;
-  }
-  void OnScan(const ScanSnapshot& snapshot) override {
-    std::lock_guard lock(mutex_);
-    answered_ = !snapshot.tags.empty() && snapshot.tags[0].quality == KV_QUALITY_GOOD;
-  }
-  bool Answered() {
-    std::lock_guard lock(mutex_);
-    return answered_;
-  }
-  std::string Failure() {
-    std::lock_guard lock(mutex_);
-    return failure_;
-  }
-
- private:
-  std::mutex mutex_;
-  bool answered_ = false;
-  std::string failure_;
-};
 
 // "0-31", "5", "5-17": the stations tried.
 std::pair<int, int> Stations(const Arguments& arguments) {
@@ -111,88 +62,6 @@ std::vector<Setting> Settings(const Arguments& arguments) {
   return settings;
 }
 
-void Copy(char* field, const std::string& text) {
-  std::snprintf(field, kv::wizard::kPlanText, "%s", text.c_str());
-}
-
-class Scanner {
- public:
-  Scanner(const Arguments& arguments, std::string port)
-      : arguments_(arguments),
-        port_(std::move(port)),
-        hostLibs_(arguments.Value("--host-libs")),
-        memoryManager_(LoadMemoryManager(hostLibs_)),
-        kernel_(hostLibs_),
-        driver_(OpenDriver(arguments)),
-        wizard_(hostLibs_),
-        timeout_(static_cast<int32_t>(arguments.Number("--timeout", 100, 10, 65535))),
-        progress_(kv::IsTerminal(stderr)) {}
-
-  // Whether `station` answers at `setting`.
-  bool Try(const Setting& setting, int station) {
-    Channel channel = ChannelFor(setting, station);
-    const std::vector<Channel> channels = {channel};
-    const ProjectFile project(channels);
-    kernel_.Set("KORVADINE_PROJECT", project.Path());
-    SetKernelSettings(arguments_, channels, kernel_);
-    TryListener listener;
-    {
-      ChannelRunner runner(1, channel, *driver_, kernel_, listener, 1);
-      runner.Start();
-      runner.Join();
-      if (runner.Failed())
-        throw Failure("scan " + port_ + " at " + SettingText(setting), listener.Failure());
-    }
-    return listener.Answered();
-  }
-
-  void Progress(const Setting& setting, int done, int total, size_t found) const {
-    if (!progress_) return;
-    constexpr int kWidth = 32;
-    const int filled = total ? done * kWidth / total : kWidth;
-    std::fprintf(
-        stderr, "\r%s %s [%s%s] %d/%d, %zu found", port_.c_str(), SettingText(setting).c_str(),
-        std::string(static_cast<size_t>(filled), '#').c_str(),
-        std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), done, total, found);
-    if (done == total) std::fputc('\n', stderr);
-    std::fflush(stderr);
-  }
-
- private:
-  Channel ChannelFor(const Setting& setting, int station) {
-    kv::wizard::WizardPlan plan{};
-    Copy(plan.line.port, port_);
-    plan.line.baud = setting.baud;
-    plan.line.dataBits = setting.dataBits;
-    plan.line.parity = setting.parity;
-    plan.line.stopBits = setting.stopBits;
-    plan.params = {timeout_, 0, 0, 0};
-    plan.deviceCount = 1;
-    plan.devices[0].entry = 1;
-    Copy(plan.devices[0].type, "A500");
-    Copy(plan.devices[0].address, std::to_string(station));
-    Channel channel;
-    channel.name = "scan of station " + std::to_string(station);
-    channel.block = driver_->NewBlock();
-    const EditResult result = wizard_.WithPlan(*driver_, channel.block, plan);
-    if (!result.confirmed)
-      throw Failure("scan " + port_ + " at " + SettingText(setting),
-                    result.refusal.empty() ? "the driver did not take the line" : result.refusal);
-    channel.tags = {{"mode", "MODE1:0", "scan"}};
-    return channel;
-  }
-
-  const Arguments& arguments_;
-  const std::string port_;
-  const std::string hostLibs_;
-  const std::unique_ptr<HostLibrary> memoryManager_;
-  const Kernel kernel_;
-  const std::unique_ptr<DriverLibrary> driver_;
-  WizardRun wizard_;
-  const int32_t timeout_;
-  const bool progress_;
-};
-
 // A configuration file of the line with the stations found, as `run` reads it.
 std::string ConfigText(const std::string& port, const Setting& setting,
                        const std::vector<int>& stations) {
@@ -222,15 +91,15 @@ int Scan(const Arguments& arguments) {
   const std::string port = arguments.Operands().empty() ? "COM1" : arguments.Operands()[0];
   const auto [low, high] = Stations(arguments);
   const std::vector<Setting> settings = Settings(arguments);
-  Scanner scanner(arguments, port);
+  StationProbe probe(arguments, port);
   std::map<int, std::vector<int>> found;  // by setting index
   for (size_t s = 0; s < settings.size(); ++s) {
     std::vector<int>& stations = found[static_cast<int>(s)];
     const int total = high - low + 1;
-    scanner.Progress(settings[s], 0, total, 0);
+    probe.Progress(settings[s], 0, total, 0);
     for (int station = low; station <= high; ++station) {
-      if (scanner.Try(settings[s], station)) stations.push_back(station);
-      scanner.Progress(settings[s], station - low + 1, total, stations.size());
+      if (probe.Try(settings[s], station)) stations.push_back(station);
+      probe.Progress(settings[s], station - low + 1, total, stations.size());
     }
     std::string list;
     for (const int station : stations) list += (list.empty() ? "" : ", ") + std::to_string(station);

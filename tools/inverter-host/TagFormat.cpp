@@ -162,8 +162,12 @@ std::string FormatWrite(const KvTagRecord& tag) {
       return "FAILED " + value + ": " + ExplainFailure(tag.writeMessage);
     case KV_WRITE_DROPPED:
       return "DROPPED " + value;
-    default:
+    case KV_WRITE_NONE:
       return "";
+    default:
+      // A state this program does not know yet is no acknowledgement.
+      return "NOT DONE " + value + " (write state " + std::to_string(tag.writeState) + ")" +
+             (tag.writeMessage[0] ? ": " + ExplainFailure(tag.writeMessage) : "");
   }
 }
 

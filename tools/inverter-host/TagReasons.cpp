@@ -85,6 +85,11 @@ std::vector<std::string> TagReasons(const std::string& scanText, const std::stri
   const std::vector<Failure> failures = Failures(scanText);
   for (size_t i = 0; i < tags.size(); ++i) {
     const KvTagRecord& tag = tags[i];
+    if (tag.quality == KV_QUALITY_GOOD) continue;
+    if (std::string own = KernelReason(tag); !own.empty()) {
+      reasons[i] = ExplainFailure(own);
+      continue;
+    }
     if (tag.quality == KV_QUALITY_OUT_OF_SERVICE) {
       reasons[i] = LinePollingOff(deviceStatus) ? "the line's polling is off (ENCOMMLINK)"
                                                 : "its inverter's polling is off (ENDEVICELINK)";

@@ -65,8 +65,9 @@ std::string ProgramUsage() {
       "  help       this text; 'inverter-host COMMAND --help' for a command;\n"
       "             'help --man' the manual page, 'help --completion' bash completion\n";
   text += std::string("\nOptions of every command:\n") + OptionLines(kSharedOptions);
-  text += "\nThe program alone takes --help and --version.\n";
-  text += std::string("\nExit status:\n") + kProgramExitStatus;
+  text += "\nWithout a command: --help (this text) and --version.\n";
+  text += std::string("\nExit status:\n") + kProgramExitStatus +
+          "  130  run ended by Ctrl-C (SIGINT), 143 by SIGTERM (each command's --help says more)\n";
   text += "\nExamples:\n";
   for (const Subcommand* command : Subcommands()) {
     const std::string examples = command->examples;

@@ -98,6 +98,30 @@ TEST(TagReasons, EachBadTagTakesTheReasonOfItsRequest) {
             "the line's polling is off (ENCOMMLINK)");
 }
 
+// A record with the kernel's own reason field: it is taken as it comes.
+struct RecordWithReason {
+  char reason[64];
+};
+
+TEST(TagReasons, TheKernelsOwnReasonIsTakenWhereItsRecordHasOne) {
+  RecordWithReason record{};
+  std::strncpy(record.reason, "demoted", sizeof record.reason - 1);
+  EXPECT_EQ(KernelReason(record), "demoted");
+  struct Plain {
+    int quality;
+  };
+  EXPECT_EQ(KernelReason(Plain{1}), "");
+}
+
+TEST(TagValues, AWriteStateNotKnownIsNoAcknowledgement) {
+  KvTagRecord tag = Tag("set", "FRE_SET1:0", 1, KV_QUALITY_GOOD);
+  tag.writeValue = 3000;
+  tag.writeState = 5;
+  std::strncpy(tag.writeMessage, "refused (NAK C)", sizeof tag.writeMessage - 1);
+  EXPECT_EQ(FormatWrite(tag),
+            "NOT DONE 30.00 Hz (write state 5): refused (NAK C: data range error)");
+}
+
 TEST(TagReasons, NakCodesAreExplained) {
   EXPECT_EQ(ExplainFailure("refused (NAK C)"), "refused (NAK C: data range error)");
   EXPECT_EQ(ExplainFailure("refused (NAK 2); refused (NAK 2)"),
