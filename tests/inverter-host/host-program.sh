@@ -706,8 +706,9 @@ case_screen() {
   local signal status
   for signal in TERM:143 ABRT:134; do
     IFS=: read -r signal status <<<"$signal"
-    screen_start "s$signal" many.toml
+    screen_start "s$signal" many.toml --watch cur
     screen_wait "s$signal" '^ch1 many.toml .* scan [1-9]' || fail "$signal: no scans"
+    screen_wait "s$signal" '^trend cur ' || fail "$signal: --watch cur not drawn in the trend"
     # The program is the shell's only child.
     kill -"$signal" "$(pgrep -P "$(screen_info "s$signal" '#{pane_pid}')")"
     screen_wait "s$signal" '^exit [0-9]+$' || fail "$signal did not end the run"

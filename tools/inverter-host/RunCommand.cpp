@@ -203,7 +203,7 @@ int Run(const Arguments& arguments) {
   for (int signal : kEndingSignals) std::signal(signal, OnInterrupt);
   // The full screen needs the run's own signal handlers in place first.
   std::unique_ptr<RunView> view;
-  if (!arguments.Has("--plain")) view = OpenFullScreen(trend);
+  if (!arguments.Has("--plain")) view = OpenFullScreen(trend, watch);
   if (!view) view = std::make_unique<Monitor>(every, watch, std::move(trend));
   RunView& monitor = *view;
   Runners runners;
@@ -236,7 +236,10 @@ constexpr Option kOptions[] = {
      false},
     {"--scans", "N", "stop after N scans of each channel", false},
     {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
-    {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
+    {"--watch", "TAGS",
+     "after each scan, one line with these tags (comma-separated; the full screen draws the "
+     "first in its trend)",
+     false},
     {"--no-input", nullptr, "read no commands (needs --scans)", false},
     {"--plain", nullptr,
      "plain lines even on a terminal (the full-screen view is the default there)", false},

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "RunView.h"
 #include "Trend.h"
@@ -10,7 +12,9 @@ namespace kvhost {
 
 // The view on the alternate screen when standard input and output are a terminal that can
 // show it; null otherwise, and always in a build without it (Windows). Takes `trend` when it
-// opens. Open it after the run's own signal handlers are set.
-std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>& trend);
+// opens; its trend draws the first tag of `watch`. Open it after the run's own signal
+// handlers are set.
+std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>& trend,
+                                        const std::vector<std::string>& watch);
 
 }  // namespace kvhost

@@ -5,7 +5,7 @@
 
 namespace kvhost {
 
-std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>&) {
+std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>&, const std::vector<std::string>&) {
   return nullptr;
 }
 

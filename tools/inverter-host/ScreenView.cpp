@@ -59,6 +59,11 @@ class ScreenView final : public RunView, public LineSource {
   void OnMessage(const std::string& text) override { Note(text, false); }
   void OnFailure(const std::string& text) override { Note(text, true); }
   void OnScan(const ScanSnapshot& snapshot) override;
+  // The tag the trend draws.
+  void Follow(const std::string& tag) {
+    std::lock_guard lock(mutex_);
+    state_.trend = ScreenTrend{tag, "", {}};
+  }
   void ShowAll() override { Note("the tables are on the screen", false); }
   void ShowDevices() override { Note("the devices are in the panel below the table", false); }
   void ShowHelp(const std::string& text) override;
@@ -77,7 +82,7 @@ class ScreenView final : public RunView, public LineSource {
   // `refusal`. Called with the mutex held.
   bool ChooseTrend(const std::string& line, std::string& refusal);
   void Draw();
-  void Follow(const ScanSnapshot& snapshot);
+  void Record(const ScanSnapshot& snapshot);
 
   std::unique_ptr<Trend> trend_;
   SCREEN* screen_ = nullptr;
@@ -159,7 +164,7 @@ void ScreenView::Note(const std::string& text, bool failure) {
   dirty_ = true;
 }
 
-void ScreenView::Follow(const ScanSnapshot& snapshot) {
+void ScreenView::Record(const ScanSnapshot& snapshot) {
   ScreenTrend& trend = state_.trend;
   if (trend.tag.empty()) {
     for (const KvTagRecord& tag : snapshot.tags) {
@@ -185,7 +190,7 @@ void ScreenView::OnScan(const ScanSnapshot& snapshot) {
   if (trend_) trend_->Record(snapshot);
   std::lock_guard lock(mutex_);
   state_.channels[snapshot.number] = snapshot;
-  Follow(snapshot);
+  Record(snapshot);
   dirty_ = true;
 }
 
@@ -341,10 +346,13 @@ bool CanShowFullScreen() {
 
 }  // namespace
 
-std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>& trend) {
+std::unique_ptr<RunView> OpenFullScreen(std::unique_ptr<Trend>& trend,
+                                        const std::vector<std::string>& watch) {
   if (!CanShowFullScreen()) return nullptr;
   try {
-    return std::make_unique<ScreenView>(trend);
+    auto view = std::make_unique<ScreenView>(trend);
+    if (!watch.empty()) view->Follow(watch.front());
+    return view;
   } catch (const std::runtime_error&) {
     return nullptr;  // the plain lines, then
   }
