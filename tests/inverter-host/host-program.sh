@@ -541,6 +541,12 @@ case_wizard() {
   host configure w --new --answers answers >out 2>&1 || fail "three mistakes: configure ended with $?"
   [ "$(grep -c '^    ' out)" -eq 3 ] && [ "$(grep -c '^  line: ' out)" -eq 1 ] && pass ||
     fail "three mistakes did not give three refusals in one round"
+  # A configuration file's station above 31 is said, and kept.
+  write_config high.toml 32 '"FRE_OUTPUT1:0"'
+  host configure high --from high.toml >out 2>err || fail "station 32 in a file ended with $?"
+  expect err '^inverter-host: high.toml:1[0-9]: warning: station 32 is above 31: the inverters answer only to 0 to 31 \(H00 to H1F\)$' \
+    "station 32 of a file warned about"
+  expect out '^  entry 2: Mitsubishi A500 series, station 32$' "station 32 kept"
   # quit saves nothing.
   rm -f q.pdb
   printf '%s\n' COM1 19200 quit >answers
