@@ -5,6 +5,7 @@
 
 #include "Arguments.h"
 #include "Failure.h"
+#include "Printf.h"
 #include "host/LineBytes.h"
 
 namespace kvhost {
@@ -63,13 +64,15 @@ std::string LineText(const Block& block) {
   const uint8_t baud = block[kv::kLineBaudOffset];
   const uint8_t parity = block[kv::kLineParityOffset];
   const uint8_t stops = block[kv::kLineStopBitsOffset];
-  std::string text = baud < std::size(kv::kLineBaudRates) ? std::to_string(kv::kLineBaudRates[baud])
-                                                          : std::string("?");
-  text += " " + std::to_string(block[kv::kLineDataBitsOffset]);
-  text += parity < std::size(kv::kLineParities) ? kv::kLineParities[parity].letter : '?';
-  text += stops < std::size(kv::kLineStopBits) ? static_cast<char>('0' + kv::kLineStopBits[stops])
-                                               : '?';
-  return text;
+  const std::string speed =
+      baud < std::size(kv::kLineBaudRates) ? std::to_string(kv::kLineBaudRates[baud]) : "?";
+  const char letter =
+      parity < std::size(kv::kLineParities) ? kv::kLineParities[parity].letter : '?';
+  const char stopBits = stops < std::size(kv::kLineStopBits)
+                            ? static_cast<char>('0' + kv::kLineStopBits[stops])
+                            : '?';
+  return Printf("%s %u%c%c", speed.c_str(), static_cast<unsigned>(block[kv::kLineDataBitsOffset]),
+                letter, stopBits);
 }
 
 }  // namespace kvhost

@@ -9,6 +9,7 @@
 #include "LineOptions.h"
 #include "NumberText.h"
 #include "StationProbe.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -103,7 +104,8 @@ int Scan(const Arguments& arguments) {
     }
     std::string list;
     for (const int station : stations) list += (list.empty() ? "" : ", ") + std::to_string(station);
-    std::fprintf(stderr, "%s at %s: %s\n", port.c_str(), SettingText(settings[s]).c_str(),
+    std::fprintf(stderr, "%s at %s: %s\n", kvtools::TerminalText(port).c_str(),
+                 SettingText(settings[s]).c_str(),
                  list.empty() ? "no station answered" : ("stations " + list + " answered").c_str());
   }
   for (size_t s = 0; s < settings.size(); ++s) {
@@ -112,8 +114,8 @@ int Scan(const Arguments& arguments) {
     std::fputs(ConfigText(port, settings[s], stations).c_str(), stdout);
     return 0;
   }
-  std::fprintf(stderr, "inverter-host: scan: %s: no station %d to %d answered\n", port.c_str(), low,
-               high);
+  std::fprintf(stderr, "inverter-host: scan: %s: no station %d to %d answered\n",
+               kvtools::TerminalText(port).c_str(), low, high);
   return 1;
 }
 

@@ -46,7 +46,9 @@ Trend::Trend(const std::string& path, const std::vector<Channel>& channels)
     for (const Tag& tag : channels[c].tags) {
       if (IsWriteOnly(tag.address)) continue;
       columns_.push_back({number, tag.name});
-      header += "," + Header(tag, number, channels.size() > 1);
+      // Appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3.
+      header += ',';
+      header += Header(tag, number, channels.size() > 1);
     }
   }
   std::fprintf(file_, "%s,bad,writes\n", header.c_str());
@@ -90,7 +92,10 @@ void Trend::Record(const ScanSnapshot& snapshot) {
     const std::string reason = index < snapshot.reasons.size() ? snapshot.reasons[index] : "";
     bad += (bad.empty() ? "" : "; ") + std::string(tag->name) + " " + QualityText(*tag, reason);
   }
-  row += "," + Field(bad) + "," + Field(Writes(snapshot));
+  row += ',';
+  row += Field(bad);
+  row += ',';
+  row += Field(Writes(snapshot));
   std::fprintf(file_, "%s\n", row.c_str());
   std::fflush(file_);
 }
