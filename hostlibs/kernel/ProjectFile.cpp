@@ -29,9 +29,18 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary here.
 std::string Quoted(const std::string& line) {
-  if (line.size() <= kShownLine) return "'" + line + "'";
-  return "'" + line.substr(0, kShownLine) + "...' (" + std::to_string(line.size()) + " bytes)";
+  std::string text = "'";
+  text += line.substr(0, kShownLine);
+  if (line.size() <= kShownLine) {
+    text += "'";
+    return text;
+  }
+  text += "...' (";
+  text += std::to_string(line.size());
+  text += " bytes)";
+  return text;
 }
 
 // The channel number of a "[channel N]" header; nothing for any other section.
