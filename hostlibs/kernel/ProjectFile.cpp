@@ -29,18 +29,20 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary here.
 std::string Quoted(const std::string& line) {
-  std::string text = "'";
-  text += line.substr(0, kShownLine);
+  // Appended piece by piece: GCC 12 at -O3 reads a literal added to a temporary string as an
+  // overlapping copy (-Wrestrict).
+  std::string quoted = "'";
   if (line.size() <= kShownLine) {
-    text += "'";
-    return text;
+    quoted += line;
+    quoted += "'";
+    return quoted;
   }
-  text += "...' (";
-  text += std::to_string(line.size());
-  text += " bytes)";
-  return text;
+  quoted += line.substr(0, kShownLine);
+  quoted += "...' (";
+  quoted += std::to_string(line.size());
+  quoted += " bytes)";
+  return quoted;
 }
 
 // The channel number of a "[channel N]" header; nothing for any other section.
