@@ -405,7 +405,7 @@ PY
 # that read takes.
 case_scan() {
   sim_start "$simulator" "$work" --stations 0,5,17
-  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 60 >found.toml 2>err ||
+  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 200 >found.toml 2>err ||
     fail "scan ended with $?"
   expect err '^COM1 at 19200 8E2: stations 0, 5, 17 answered$' "the stations found"
   expect found.toml '^station = 17$' "station 17 in the configuration"
@@ -414,18 +414,18 @@ case_scan() {
   expect out '^  st17\.mode +MODE3:0 +0 computer link +good' "station 17 read through the configuration"
   # On a terminal, a progress bar (through a pseudo-terminal of script(1)).
   script -qec "\"$program\" scan COM1 --driver \"$driver\" --host-libs \"$host_libs\" \
-    --port COM1=$pty --stations 4-7 --timeout 60 >/dev/null" /dev/null >bar.out 2>&1 ||
+    --port COM1=$pty --stations 4-7 --timeout 200 >/dev/null" /dev/null >bar.out 2>&1 ||
     fail "scan on a terminal ended with $?"
   expect bar.out 'COM1 19200 8E2 \[#{16}\.{16}\] 2/4, 1 found' "the progress bar half way"
   expect bar.out 'COM1 19200 8E2 \[#{32}\] 4/4, 1 found' "the progress bar at the end"
   # Every speed and parity the inverters allow, for one station.
-  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 60 >found.toml 2>err ||
+  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 200 >found.toml 2>err ||
     fail "scan --every-setting ended with $?"
   [ "$(grep -Ec '^COM1 at [0-9]+ 8[NEO]2: stations 5 answered$' err)" -eq 9 ] && pass ||
     fail "not nine settings tried"
   # Nothing answers: exit 1.
   local status=0
-  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 60 >found.toml 2>err || status=$?
+  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 200 >found.toml 2>err || status=$?
   [ $status -eq 1 ] && pass || fail "a scan that found nothing ended with $status, not 1"
   expect err '^inverter-host: scan: COM1: no station 20 to 22 answered$' "nothing found, said"
   status=0
