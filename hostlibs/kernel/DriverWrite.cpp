@@ -14,7 +14,7 @@ std::string Driver::WritePass(bool& allGood) {
   }
   int32_t sent = 0;
   int32_t done = 0;
-  OpenLineAgain();
+  line_->Reopen();
   for (const QueuedWrite& write : table_->Writes()) {
     const TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
     if (slot.kind != TagKind::kItem) {
@@ -22,7 +22,7 @@ std::string Driver::WritePass(bool& allGood) {
       continue;
     }
     const DeviceState* device = DeviceOf(*slot.tag.Get());
-    if (!linePolled_ || !device || !device->polled) {
+    if (!device || !link_.Polls(*device)) {
       table_->WriteWaiting(write, "waiting: its device is not polled");
       continue;
     }
@@ -72,7 +72,7 @@ bool Driver::WriteOne(const QueuedWrite& write, std::vector<std::string>& failur
 void Driver::WriteLinkTag(const QueuedWrite& write) {
   TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
   const bool on = write.value.number != 0;
-  if (slot.kind == TagKind::kEnCommLink) linePolled_ = on;
+  if (slot.kind == TagKind::kEnCommLink) link_.SetLinePolled(on);
   if (slot.kind == TagKind::kEnDeviceLink)
     if (DeviceState* device = DeviceOf(*slot.tag.Get())) device->polled = on;
   log_->Line("polling of " + slot.name + " (" + slot.tag->Address() + ") " + (on ? "on" : "off"));
