@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, line, run, trend, interrupt.
+# CASE: tags, refusals, configure, line, run, trend, interrupt, end_of_input, channels.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -205,9 +205,55 @@ case_interrupt() {
   [ $status -eq 0 ] && pass || fail "the interrupted run ended with $status"
   expect out '^interrupted$' "the interruption shown"
   expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
+  expect Korvadine.dll_COM1.log ' stopped channel 1$' "the kernel's stop in its log"
   # The port is free again.
   host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >again 2>&1 &&
     pass || fail "the line could not be opened after the interruption"
+}
+
+# The end of the input ends the run: each channel's driver is freed and the kernel logs its stop.
+case_end_of_input() {
+  start_simulator
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  printf 'scans 2\n' | host run one.toml --port "COM1=$pty" --every 0 >out 2>&1 ||
+    fail "run ended with $?"
+  expect out '^end of input$' "the end of input shown"
+  expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
+  expect Korvadine.dll_COM1.log ' stopped channel 1$' "the kernel's stop in its log"
+}
+
+# Two channels, each on a simulator of its own: a write to a tag of channel 2 reaches
+# simulator 2 and no other.
+case_channels() {
+  start_simulator
+  local pty1=$pty
+  mkdir sim2
+  mkfifo sim2/control
+  "$simulator" <sim2/control >sim2/sim.out 2>&1 &
+  local sim2_pid=$!
+  exec 5>sim2/control
+  for _ in $(seq 50); do [ -s sim2/sim.out ] && break; sleep 0.1; done
+  local pty2
+  pty2=$(head -n1 sim2/sim.out)
+  write_config ch1.toml "" '{ name = "set1", address = "FRE_SET1:0" }' \
+    '{ name = "freq1", address = "FRE_OUTPUT1:0" }'
+  write_config ch2.toml "" '{ name = "set2", address = "FRE_SET1:0" }' \
+    '{ name = "freq2", address = "FRE_OUTPUT1:0" }'
+  sed -i 's/port = "COM1"/port = "COM2"/' ch2.toml
+  printf '%s\n' "scans 1" "freq set2 25" "scans 2" show >input
+  host run ch1.toml ch2.toml --port "COM1=$pty1" --port "COM2=$pty2" --every 0 <input >out 2>&1 ||
+    fail "run ended with $?"
+  expect out '^  set2 +FRE_SET1:0 .*wrote 25.00 Hz' "the write on channel 2 acknowledged"
+  expect out 'channel 1 \(ch1.toml\): driver freed' "channel 1 freed"
+  expect out 'channel 2 \(ch2.toml\): driver freed' "channel 2 freed"
+  expect Korvadine.dll_COM2.log ' stopped channel 2$' "channel 2's stop in its log"
+  sim_status "$work"
+  echo status >&5
+  for _ in $(seq 50); do grep -q '^station 2 ' sim2/sim.out && break; sleep 0.1; done
+  expect sim2/sim.out '^station 1 mode 0 run stop set 2500 ' "simulator 2 took the write"
+  expect sim.out '^station 1 mode 0 run stop set 0 ' "simulator 1 did not"
+  exec 5>&-
+  kill "$sim2_pid" 2>/dev/null || true
 }
 
 "case_$case_name"
