@@ -57,7 +57,7 @@ char RefusalCode(const ReplyFraming& framing, const std::string& frame) {
   if (frame.empty() || frame[0] != framing.refusalStart) return 0;
   if (frame.size() <= framing.refusalCodeAt) return 0;
   const char code = frame[framing.refusalCodeAt];
-  return code == framing.terminator ? 0 : code;
+  return code == framing.terminator ? '\0' : code;
 }
 
 Attempt Send(Line& line, const ReplyFraming& framing, const std::string& request,
