@@ -8,8 +8,8 @@
 
 namespace kv::kernel {
 
-ChannelTable::ChannelTable(int32_t channel, WritePolicy policy)
-    : channel_(channel), queue_(policy) {}
+ChannelTable::ChannelTable(int32_t channel, WritePolicy policy, const LineClock& clock)
+    : channel_(channel), clock_(clock), queue_(policy) {}
 
 void ChannelTable::SetText(char* field, size_t size, const std::string& text) {
   const size_t kept = std::min(size - 1, text.size());
@@ -92,7 +92,7 @@ std::string ChannelTable::QueueWrite(const std::string& name, const std::string&
   if (!tag) return "channel " + std::to_string(channel_) + " has no tag '" + name + "'";
   if (std::string refusal = Refusal(*tag); !refusal.empty()) return refusal;
   if (!value) return "'" + text + "' is not a value (decimal, 0x hexadecimal, true or false)";
-  const PushResult pushed = queue_.Push(*tag, *value);
+  const PushResult pushed = queue_.Push(*tag, *value, clock_.SteadyMs());
   if (!pushed.refusal.empty()) return pushed.refusal;
   if (pushed.dropped) {
     const QueuedWrite& oldest = *pushed.dropped;
@@ -123,15 +123,17 @@ void ChannelTable::SetGood(int32_t tag, double value, bool boolean, int64_t when
   record.isBoolean = boolean ? 1 : 0;
   record.timeStamp = when;
   record.quality = KV_QUALITY_GOOD;
+  record.reason[0] = '\0';
 }
 
-void ChannelTable::SetQuality(int32_t tag, int32_t quality) {
+void ChannelTable::SetQuality(int32_t tag, int32_t quality, const std::string& reason) {
   std::lock_guard<std::mutex> hold(lock_);
   KvTagRecord& record = records_.at(static_cast<size_t>(tag));
   if (record.quality == KV_QUALITY_INVALID) return;
   // A tag never read stays so until it gets a value.
   if (quality == KV_QUALITY_BAD && record.timeStamp == 0) quality = KV_QUALITY_NOT_READ;
   record.quality = quality;
+  SetText(record.reason, sizeof record.reason, reason);
 }
 
 void ChannelTable::EndScan(int64_t when, bool lineUp) {
@@ -174,6 +176,25 @@ void ChannelTable::WriteRejected(const QueuedWrite& write, const std::string& re
   std::lock_guard<std::mutex> hold(lock_);
   if (KvTagRecord* record = PendingRecord(write, true))
     Settle(*record, KV_WRITE_FAILED, reason, when);
+}
+
+void ChannelTable::WriteRefused(const QueuedWrite& write, const std::string& reason, int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (KvTagRecord* record = PendingRecord(write, true))
+    Settle(*record, KV_WRITE_REFUSED, reason, when);
+}
+
+std::vector<std::string> ChannelTable::TakeExpired(int64_t expiryMs, const std::string& message,
+                                                   int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<std::string> named;
+  if (expiryMs <= 0) return named;
+  for (const QueuedWrite& old : queue_.RemoveQueuedBefore(clock_.SteadyMs() - expiryMs)) {
+    KvTagRecord& record = records_.at(static_cast<size_t>(old.tag));
+    named.push_back(std::string(record.name) + " = " + ValueText(old.value.number));
+    Settle(record, KV_WRITE_EXPIRED, message, when);
+  }
+  return named;
 }
 
 void ChannelTable::WriteWaiting(const QueuedWrite& write, const std::string& reason) {

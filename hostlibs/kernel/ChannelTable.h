@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "host/KernelTable.h"
+#include "hostlibs/kernel/LineClock.h"
 #include "hostlibs/kernel/WriteQueue.h"
 
 namespace kv::kernel {
 
 class ChannelTable {
  public:
-  ChannelTable(int32_t channel, WritePolicy policy);
+  // `clock` gives the writes' ages; it outlives the table.
+  ChannelTable(int32_t channel, WritePolicy policy, const LineClock& clock);
 
   int32_t Channel() const { return channel_; }
 
@@ -35,7 +37,8 @@ class ChannelTable {
 
   // Scan side.
   void SetGood(int32_t tag, double value, bool boolean, int64_t when);
-  void SetQuality(int32_t tag, int32_t quality);
+  // `reason`: why the quality is not good.
+  void SetQuality(int32_t tag, int32_t quality, const std::string& reason);
   void EndScan(int64_t when, bool lineUp);
   std::vector<QueuedWrite> Writes();
   // The outcome of sending `write`; an entry whose value changed meanwhile stays pending.
@@ -44,6 +47,11 @@ class ChannelTable {
   void WriteWaiting(const QueuedWrite& write, const std::string& reason);
   // A write that can never go out leaves the queue, shown as failed.
   void WriteRejected(const QueuedWrite& write, const std::string& reason, int64_t when);
+  // A write the inverter refused leaves the queue, shown as refused.
+  void WriteRefused(const QueuedWrite& write, const std::string& reason, int64_t when);
+  // Takes out the writes older than `expiryMs`, shown as expired with `message`; their tags'
+  // names and values ("set1 = 500").
+  std::vector<std::string> TakeExpired(int64_t expiryMs, const std::string& message, int64_t when);
   // Entries pushed out of the full queue since the last call, with their tags' names.
   std::vector<std::string> TakeDropped();
 
@@ -63,6 +71,7 @@ class ChannelTable {
   static void SetText(char* field, size_t size, const std::string& text);
 
   const int32_t channel_;
+  const LineClock& clock_;
   std::mutex lock_;
   std::vector<KvTagRecord> records_;
   std::vector<TagInfo> info_;

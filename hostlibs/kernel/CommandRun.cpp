@@ -1,6 +1,7 @@
 // The driver's event sink as the judge of a command's replies.
 #include "hostlibs/kernel/CommandRun.h"
 
+#include "hostlibs/kernel/WriteOutcome.h"
 #include "platform/OleValues.h"
 
 namespace kv::kernel {
@@ -26,18 +27,20 @@ Result Judge(IDrEvent& sink, HostCommand& command, const std::string& frame) {
 
 }  // namespace
 
-Outcome RunCommand(Line& line, Pause& pause, IDrEvent& sink, HostCommand& command,
+Outcome RunCommand(Line& line, LineClock& clock, IDrEvent& sink, HostCommand& command,
                    const AttemptSeen& seen) {
   TransactionPlan plan;
   plan.frames = command.Frames();
   plan.retries = command.Retries();
   plan.timeoutMs =
       static_cast<uint32_t>(command.Timeout() > 0 ? command.Timeout() : kFallbackTimeoutMs);
+  // A write the inverter refuses for good is not repeated.
+  if (command.Write()) plan.finalRefusal = [](char code) { return !RefusalMeaning(code).empty(); };
   const ReplyJudge judge = [&](size_t index, const std::string& frame) {
     command.SetRequestIndex(static_cast<int32_t>(index));
     return Judge(sink, command, frame);
   };
-  return RunTransaction(line, pause, kComputerLinkFraming, plan, judge, seen);
+  return RunTransaction(line, clock, kComputerLinkFraming, plan, judge, seen);
 }
 
 }  // namespace kv::kernel

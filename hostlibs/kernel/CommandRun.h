@@ -11,7 +11,7 @@ namespace kv::kernel {
 // The reply time-out a command gets when the driver gave it none.
 inline constexpr int32_t kFallbackTimeoutMs = 500;
 
-Outcome RunCommand(Line& line, Pause& pause, IDrEvent& sink, HostCommand& command,
+Outcome RunCommand(Line& line, LineClock& clock, IDrEvent& sink, HostCommand& command,
                    const AttemptSeen& seen);
 
 }  // namespace kv::kernel

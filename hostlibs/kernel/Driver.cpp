@@ -36,10 +36,10 @@ int32_t Answer(Bstr* text, Body&& body) {
 
 }  // namespace
 
-Driver::Driver(IDrEvent* sink) : Driver(sink, serialOpener_, sleepPause_) {}
+Driver::Driver(IDrEvent* sink) : Driver(sink, serialOpener_, systemClock_) {}
 
-Driver::Driver(IDrEvent* sink, LineOpener& opener, Pause& pause)
-    : sink_(sink), opener_(opener), pause_(pause) {
+Driver::Driver(IDrEvent* sink, LineOpener& opener, LineClock& clock)
+    : sink_(sink), opener_(opener), clock_(clock) {
   if (sink_) sink_->AddRef();
 }
 

@@ -8,14 +8,15 @@
 
 #include "host/Kernel.h"
 #include "hostlibs/kernel/ChannelConfig.h"
+#include "hostlibs/kernel/ChannelPolicy.h"
 #include "hostlibs/kernel/ChannelTable.h"
 #include "hostlibs/kernel/DriverObject.h"
 #include "hostlibs/kernel/HostCommand.h"
 #include "hostlibs/kernel/HostObjects.h"
+#include "hostlibs/kernel/LineClock.h"
 #include "hostlibs/kernel/LineKeeper.h"
 #include "hostlibs/kernel/LinkStatus.h"
 #include "hostlibs/kernel/LogFile.h"
-#include "hostlibs/kernel/Pause.h"
 #include "hostlibs/kernel/ProjectFile.h"
 #include "hostlibs/kernel/Transaction.h"
 
@@ -31,8 +32,8 @@ struct TagSlot {
 class Driver final : public DriverObject {
  public:
   explicit Driver(IDrEvent* sink);
-  // Lines come from `opener` and waits go through `pause`; both outlive the driver object.
-  Driver(IDrEvent* sink, LineOpener& opener, Pause& pause);
+  // Lines come from `opener` and waits go through `clock`; both outlive the driver object.
+  Driver(IDrEvent* sink, LineOpener& opener, LineClock& clock);
   ~Driver() override;
 
   int32_t KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) override;
@@ -57,7 +58,7 @@ class Driver final : public DriverObject {
   std::string Scan(bool& allGood);
   Outcome Transact(HostCommand& command, DeviceState& device, const char* what);
   void TakeValues(HostCommand& command);
-  void MarkTags(HostCommand& command, int32_t quality);
+  void MarkTags(HostCommand& command, int32_t quality, const std::string& reason);
   void PublishLinkTags();
   DeviceState* DeviceOf(const HostTag& tag);
   std::string Describe(const HostCommand& command) const;
@@ -65,18 +66,20 @@ class Driver final : public DriverObject {
   // Writes (DriverWrite.cpp).
   std::string WritePass(bool& allGood);
   bool WriteOne(const QueuedWrite& write, std::vector<std::string>& failures);
+  void ExpireWrites(std::vector<std::string>& failures);
   void WriteLinkTag(const QueuedWrite& write);
 
   std::string StatusText() const;
 
   IDrEvent* sink_;
   SerialLineOpener serialOpener_;
-  SleepPause sleepPause_;
+  SystemClock systemClock_;
   LineOpener& opener_;
-  Pause& pause_;
+  LineClock& clock_;
   bool ready_ = false;
   int32_t channelNumber_ = 0;
   ChannelConfig config_;
+  ChannelPolicy policy_;
   std::unique_ptr<LineKeeper> line_;
   ComPtr<HostChannel> channel_;
   ComPtr<HostTagManager> tagManager_;

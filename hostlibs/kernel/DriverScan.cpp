@@ -24,12 +24,17 @@ std::string Driver::Scan(bool& allGood) {
     DeviceState* device = DeviceOf(command.FirstTag());
     if (!device) continue;
     if (!link_.Polls(*device)) {
-      MarkTags(command, KV_QUALITY_OUT_OF_SERVICE);
+      MarkTags(command, KV_QUALITY_OUT_OF_SERVICE, "not polled");
       continue;
     }
     if (device->skipThisScan) {
-      MarkTags(command, KV_QUALITY_BAD);
+      MarkTags(command, KV_QUALITY_BAD, "skipped: the device did not answer");
       failures.push_back(Describe(command) + ": skipped, the device did not answer");
+      continue;
+    }
+    if (!device->MayAsk(clock_.SteadyMs())) {
+      MarkTags(command, KV_QUALITY_BAD, "demoted");
+      failures.push_back(Describe(command) + ": demoted, the device did not answer");
       continue;
     }
     const Outcome outcome = Transact(command, *device, "read");
@@ -40,7 +45,7 @@ std::string Driver::Scan(bool& allGood) {
       TakeValues(command);
       continue;
     }
-    MarkTags(command, KV_QUALITY_BAD);
+    MarkTags(command, KV_QUALITY_BAD, FailureReason(outcome));
     failures.push_back(Describe(command) + ": " + FailureReason(outcome));
     if (outcome.result == Result::kTimeout && skipSilent_) device->skipThisScan = true;
   }
@@ -74,7 +79,7 @@ Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* 
     return closed;
   }
   const std::string described = Describe(command);
-  const Outcome outcome = RunCommand(*line, pause_, *sink_, command, [&](const Attempt& attempt) {
+  const Outcome outcome = RunCommand(*line, clock_, *sink_, command, [&](const Attempt& attempt) {
     device.Count(attempt);
     const bool good = attempt.result == Result::kGood;
     if (good && !log_->Verbose()) return;
@@ -88,6 +93,10 @@ Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* 
   });
   device.counters.retries += outcome.retries;
   device.Settle(outcome.result);
+  if (device.Follow(outcome.result, clock_.SteadyMs(), policy_))
+    log_->Line("demoted entry " + std::to_string(device.entry.entry) + " for " +
+               std::to_string(policy_.demoteForMs) + " ms after " +
+               std::to_string(device.failedInRow) + " failed transactions in a row");
   if (outcome.result == Result::kLineError) line_->Close(outcome.last.error);
   return outcome;
 }
@@ -102,15 +111,15 @@ void Driver::TakeValues(HostCommand& command) {
       table_->SetGood(tag.Row(), number, tag.Value().vt == VT_BOOL, now);
     } catch (const std::exception&) {
       tag.RestoreGood();
-      table_->SetQuality(tag.Row(), KV_QUALITY_BAD);
+      table_->SetQuality(tag.Row(), KV_QUALITY_BAD, "value not decoded");
     }
   }
 }
 
-void Driver::MarkTags(HostCommand& command, int32_t quality) {
+void Driver::MarkTags(HostCommand& command, int32_t quality, const std::string& reason) {
   for (const ComPtr<HostTag>& held : command.Tags()) {
     held->RestoreGood();
-    table_->SetQuality(held->Row(), quality);
+    table_->SetQuality(held->Row(), quality, reason);
   }
 }
 

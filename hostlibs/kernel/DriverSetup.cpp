@@ -26,6 +26,7 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   if (!sink_) throw Error("no event sink");
   config_ = ReadChannelConfig(block);
   channelNumber_ = channel;
+  policy_ = ReadChannelPolicy(channel);
   for (const DeviceEntry& entry : config_.devices) link_.AddDevice(entry);
   const auto project = Setting(kProjectSetting);
   if (!project)
@@ -36,7 +37,7 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   HandOverHostObjects();
   const WritePolicy policy{SinkFlag(*sink_, "WriteQueueOverrite").value_or(false),
                            SinkFlag(*sink_, "WriteQueueOverflow").value_or(false)};
-  table_ = std::make_shared<ChannelTable>(channel, policy);
+  table_ = std::make_shared<ChannelTable>(channel, policy, clock_);
   OpenLog();
   OpenLine();
   table_->SetChannelInfo(config_.port, line_->Device(), LineText(config_.line));

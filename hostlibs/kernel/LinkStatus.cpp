@@ -39,7 +39,7 @@ bool LinkStatus::TagValue(TagKind kind, const DeviceState* device) const {
     case TagKind::kEnCommLink:
       return linePolled_;
     case TagKind::kDeviceLink:
-      return device && linePolled_ && device->polled && device->linked;
+      return device && linePolled_ && device->polled && device->linked && !device->Demoted();
     case TagKind::kEnDeviceLink:
       return device && device->polled;
     case TagKind::kItem:

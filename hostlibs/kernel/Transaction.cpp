@@ -104,7 +104,7 @@ const char* ResultText(Result result) {
   return "?";
 }
 
-Outcome RunTransaction(Line& line, Pause& pause, const ReplyFraming& framing,
+Outcome RunTransaction(Line& line, LineClock& clock, const ReplyFraming& framing,
                        const TransactionPlan& plan, const ReplyJudge& judge,
                        const AttemptSeen& seen) {
   Outcome outcome;
@@ -119,8 +119,11 @@ Outcome RunTransaction(Line& line, Pause& pause, const ReplyFraming& framing,
       // A reply still on its way must not be taken for the next request's: the line gets the
       // time-out once more, and the next request drops what came meanwhile.
       if (outcome.result == Result::kTimeout || outcome.result == Result::kIncomplete)
-        pause.Wait(plan.timeoutMs);
+        clock.Wait(plan.timeoutMs);
       if (outcome.result == Result::kGood || outcome.result == Result::kLineError) break;
+      if (outcome.result == Result::kRefused && plan.finalRefusal &&
+          plan.finalRefusal(outcome.last.nakCode))
+        break;
     }
     if (outcome.result != Result::kGood) return outcome;
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hostlibs/kernel/Pause.h"
+#include "hostlibs/kernel/LineClock.h"
 #include "hostlibs/kernel/ReplyFraming.h"
 #include "platform/Line.h"
 
@@ -45,6 +45,8 @@ struct TransactionPlan {
   std::vector<std::string> frames;
   int32_t retries = 0;
   uint32_t timeoutMs = 0;
+  // Refusal codes no repeat can mend: the transaction ends at such a refusal. None when empty.
+  std::function<bool(char nakCode)> finalRefusal;
 };
 
 // Judges the frame read for request `index` (from its frame start on, possibly without its
@@ -53,9 +55,9 @@ using ReplyJudge = std::function<Result(size_t index, const std::string& frame)>
 using AttemptSeen = std::function<void(const Attempt&)>;
 
 // Runs `plan` on `line`; `seen` is told every attempt, in order. After an attempt without a
-// whole reply, `pause` waits the time-out once more, so that a late reply is dropped before
+// whole reply, `clock` waits the time-out once more, so that a late reply is dropped before
 // the next request rather than taken for its answer.
-Outcome RunTransaction(Line& line, Pause& pause, const ReplyFraming& framing,
+Outcome RunTransaction(Line& line, LineClock& clock, const ReplyFraming& framing,
                        const TransactionPlan& plan, const ReplyJudge& judge,
                        const AttemptSeen& seen);
 

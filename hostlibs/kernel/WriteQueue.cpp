@@ -7,7 +7,7 @@ namespace kv::kernel {
 
 WriteQueue::WriteQueue(WritePolicy policy) : policy_(policy) {}
 
-PushResult WriteQueue::Push(int32_t tag, const WriteValue& value) {
+PushResult WriteQueue::Push(int32_t tag, const WriteValue& value, int64_t nowMs) {
   PushResult result;
   if (policy_.overwrite) {
     const auto same = std::find_if(entries_.begin(), entries_.end(),
@@ -15,6 +15,7 @@ PushResult WriteQueue::Push(int32_t tag, const WriteValue& value) {
     if (same != entries_.end()) {
       same->value = value;
       ++same->version;
+      same->queuedMs = nowMs;
       result.replaced = true;
       return result;
     }
@@ -27,7 +28,7 @@ PushResult WriteQueue::Push(int32_t tag, const WriteValue& value) {
     result.dropped = entries_.front();
     entries_.pop_front();
   }
-  entries_.push_back({nextId_++, tag, value, 0});
+  entries_.push_back({nextId_++, tag, value, 0, nowMs});
   return result;
 }
 
@@ -50,6 +51,19 @@ bool WriteQueue::Remove(const QueuedWrite& write) {
   if (found == entries_.end()) return false;
   entries_.erase(found);
   return true;
+}
+
+std::vector<QueuedWrite> WriteQueue::RemoveQueuedBefore(int64_t cutoffMs) {
+  std::vector<QueuedWrite> old;
+  for (auto entry = entries_.begin(); entry != entries_.end();) {
+    if (entry->queuedMs < cutoffMs) {
+      old.push_back(*entry);
+      entry = entries_.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  return old;
 }
 
 bool WriteQueue::HoldsTag(int32_t tag) const {

@@ -17,7 +17,8 @@ struct QueuedWrite {
   int64_t id;
   int32_t tag;
   WriteValue value;
-  int32_t version;  // grows when a newer value takes the entry's place
+  int32_t version;   // grows when a newer value takes the entry's place
+  int64_t queuedMs;  // steady clock time of its value
 };
 
 struct WritePolicy {
@@ -38,7 +39,8 @@ class WriteQueue {
  public:
   explicit WriteQueue(WritePolicy policy);
 
-  PushResult Push(int32_t tag, const WriteValue& value);
+  // `nowMs`: the steady clock's time, the age of the write's value.
+  PushResult Push(int32_t tag, const WriteValue& value, int64_t nowMs);
   // The writes in the order they go out.
   std::vector<QueuedWrite> Pending() const;
   // Whether `write` is queued with the value it had when it was taken out.
@@ -46,6 +48,8 @@ class WriteQueue {
   // Takes `write` out when the queue still holds it unchanged; false otherwise.
   bool Remove(const QueuedWrite& write);
   bool HoldsTag(int32_t tag) const;
+  // Takes out the writes whose value was queued before `cutoffMs`, in order.
+  std::vector<QueuedWrite> RemoveQueuedBefore(int64_t cutoffMs);
   size_t Size() const { return entries_.size(); }
   const WritePolicy& Policy() const { return policy_; }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hostlibs/kernel/Pause.h"
+#include "hostlibs/kernel/LineClock.h"
 #include "platform/Line.h"
 
 namespace kv::test {
@@ -21,7 +21,7 @@ struct Piece {
   std::string bytes;
 };
 
-class ScriptedLine final : public Line, public kernel::Pause {
+class ScriptedLine final : public Line, public kernel::LineClock {
  public:
   // `byteUs`: the time one byte of a request takes on the line (573 us at 19200 8E2).
   explicit ScriptedLine(uint32_t byteUs = 573, std::string name = "scripted");
@@ -39,6 +39,7 @@ class ScriptedLine final : public Line, public kernel::Pause {
   bool ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) override;
   std::string Name() const override { return name_; }
   void Wait(uint32_t milliseconds) override { nowUs_ += int64_t{milliseconds} * 1000; }
+  int64_t SteadyMs() const override { return nowUs_ / 1000; }
 
   // Microseconds since the line was made.
   int64_t NowUs() const { return nowUs_; }

@@ -13,7 +13,8 @@ namespace {
 
 // A table of `count` writable tags named t0, t1, ...
 std::unique_ptr<ChannelTable> Table(WritePolicy policy, int32_t count) {
-  auto table = std::make_unique<ChannelTable>(1, policy);
+  static const SystemClock clock;
+  auto table = std::make_unique<ChannelTable>(1, policy, clock);
   for (int32_t i = 0; i < count; ++i) {
     const int32_t row = table->AddTag("t" + std::to_string(i), "FRE_SET1:0");
     table->SetTagInfo(row, 1, 1, true);
