@@ -2,7 +2,8 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, line, run, trend, interrupt, end_of_input, channels.
+# CASE: tags, refusals, configure, line, run, trend, interrupt, end_of_input, channels, expiry,
+# outage.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -254,6 +255,43 @@ case_channels() {
   expect sim.out '^station 1 mode 0 run stop set 0 ' "simulator 1 did not"
   exec 5>&-
   kill "$sim2_pid" 2>/dev/null || true
+}
+
+# A run command typed while inverter 1 is off the line (renumbered to station 9, so that no
+# request reaches it): held for the write expiry (1 s here), then reported as expired, and
+# never sent when the inverter answers again.
+case_expiry() {
+  sim_start "$simulator" "$work" --param 1:117=9
+  write_config one.toml "" '{ name = "power", address = "POWER1:0" }' \
+    '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed -i 's/^interval = 0$/interval = 0\nwrite-expiry = 1000\ndemote-after = 0/' one.toml
+  printf '%s\n' "fwd power" "wait 3" "scans 2" >input
+  (sleep 1.8 && echo "param 9 117 1" >&3) &
+  local clearer=$!
+  host run one.toml --port "COM1=$pty" --every 0 <input >out 2>&1 || fail "run ended with $?"
+  wait "$clearer"
+  expect out 'power = 2: expired: not sent within 1 s' "the expired write reported"
+  expect Korvadine.dll_COM1.log 'FAILED write power = 2: expired: not sent within 1 s' \
+    "the expired write logged"
+  sim_status "$work"
+  expect sim.out '^station 1 mode 0 run stop ' "the simulator never took the run command"
+}
+
+# A run command typed during a short outage (inverter 1 off the line as station 9) goes out
+# once the inverter answers again within the expiry.
+case_outage() {
+  sim_start "$simulator" "$work" --param 1:117=9
+  write_config one.toml "" '{ name = "power", address = "POWER1:0" }' \
+    '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed -i 's/^interval = 0$/interval = 0\nwrite-expiry = 10000\ndemote-after = 0/' one.toml
+  printf '%s\n' "fwd power" "wait 3" "scans 2" show >input
+  (sleep 1 && echo "param 9 117 1" >&3) &
+  local clearer=$!
+  host run one.toml --port "COM1=$pty" --every 0 <input >out 2>&1 || fail "run ended with $?"
+  wait "$clearer"
+  expect out '^  power +POWER1:0 .*wrote 2 ' "the run command acknowledged after the outage"
+  sim_status "$work"
+  expect sim.out '^station 1 mode 0 run fwd ' "the simulator took the run command"
 }
 
 "case_$case_name"

@@ -78,6 +78,15 @@ void ReadProtocol(ConfigFile& config, const toml::value& root) {
   params.interval = Number(config.path, *protocol, "interval", -1, 0, 65535);
   params.readRetry = Number(config.path, *protocol, "read-retry", -1, 0, 255);
   params.writeRetry = Number(config.path, *protocol, "write-retry", -1, 0, 255);
+  // The kernel's write expiry and demotion of silent inverters (ms, count, ms; 0 turns off).
+  const std::pair<const char*, const char*> kernelKeys[] = {
+      {"write-expiry", "KORVADINE_WRITE_EXPIRY_MS"},
+      {"demote-after", "KORVADINE_DEMOTE_AFTER"},
+      {"demote-for", "KORVADINE_DEMOTE_FOR_MS"}};
+  for (const auto& [key, setting] : kernelKeys) {
+    const int32_t value = Number(config.path, *protocol, key, -1, 0, 86400000);
+    if (value >= 0) config.kernelSettings.emplace_back(setting, std::to_string(value));
+  }
 }
 
 const toml::array* Array(const std::string& path, const toml::value& root, const char* key) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Channel.h"
@@ -17,6 +18,7 @@ struct ConfigFile {
   std::vector<std::string> inverterOrigins;  // "file:line" of each inverter of the plan
   std::vector<Tag> tags;
   std::string devicePath;
+  std::vector<std::pair<std::string, std::string>> kernelSettings;  // from [protocol]
 };
 
 bool IsConfigFile(const std::string& path);  // by its ".toml" ending

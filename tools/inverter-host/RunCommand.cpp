@@ -32,9 +32,14 @@ extern "C" void OnInterrupt(int) {
 
 void SetPorts(const Arguments& arguments, const std::vector<Channel>& channels,
               const Kernel& kernel) {
-  for (const Channel& channel : channels)
+  for (size_t i = 0; i < channels.size(); ++i) {
+    const Channel& channel = channels[i];
     if (!channel.devicePath.empty())
       kernel.Set("KORVADINE_PORT_" + PortName(channel.block), channel.devicePath);
+    // Channel i + 1's own settings.
+    for (const auto& [name, value] : channel.kernelSettings)
+      kernel.Set(name + "_" + std::to_string(i + 1), value);
+  }
   for (const std::string& port : arguments.Values("--port")) {
     const size_t equals = port.find('=');
     if (equals == 0 || equals == std::string::npos || equals + 1 == port.size())
