@@ -1,3 +1,4 @@
+// The channel's tag records, its state and the writes host programs queue.
 #include "hostlibs/kernel/ChannelTable.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A device's counters, link state and demotion.
 #include "hostlibs/kernel/DeviceState.h"
 
 namespace kv::kernel {
