@@ -211,7 +211,7 @@ TEST_F(Driver, FreeDriverLogsTheChannelsStop) {
   ASSERT_TRUE(Start(kTwoSpeeds).ok);
   EXPECT_EQ(Log().find("stopped channel"), std::string::npos);
   Free();
-  EXPECT_NE(Log().find("stopped channel 7\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find(" stopped channel 7"), std::string::npos) << Log();
 }
 
 }  // namespace
