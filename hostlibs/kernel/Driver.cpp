@@ -36,10 +36,12 @@ int32_t Answer(Bstr* text, Body&& body) {
 
 }  // namespace
 
-Driver::Driver(IDrEvent* sink) : Driver(sink, serialOpener_, systemClock_) {}
+Driver::Driver(IDrEvent* sink) : sink_(sink), opener_(&serialOpener_), clock_(&systemClock_) {
+  if (sink_) sink_->AddRef();
+}
 
 Driver::Driver(IDrEvent* sink, LineOpener& opener, LineClock& clock)
-    : sink_(sink), opener_(opener), clock_(clock) {
+    : sink_(sink), opener_(&opener), clock_(&clock) {
   if (sink_) sink_->AddRef();
 }
 

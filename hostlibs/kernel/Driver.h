@@ -74,8 +74,8 @@ class Driver final : public DriverObject {
   IDrEvent* sink_;
   SerialLineOpener serialOpener_;
   SystemClock systemClock_;
-  LineOpener& opener_;
-  LineClock& clock_;
+  LineOpener* opener_;  // serialOpener_ unless one was given
+  LineClock* clock_;    // systemClock_ unless one was given
   bool ready_ = false;
   int32_t channelNumber_ = 0;
   ChannelConfig config_;

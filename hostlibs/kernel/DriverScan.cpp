@@ -32,7 +32,7 @@ std::string Driver::Scan(bool& allGood) {
       failures.push_back(Describe(command) + ": skipped, the device did not answer");
       continue;
     }
-    if (!device->MayAsk(clock_.SteadyMs())) {
+    if (!device->MayAsk(clock_->SteadyMs())) {
       MarkTags(command, KV_QUALITY_BAD, "demoted");
       failures.push_back(Describe(command) + ": demoted, the device did not answer");
       continue;
@@ -79,7 +79,7 @@ Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* 
     return closed;
   }
   const std::string described = Describe(command);
-  const Outcome outcome = RunCommand(*line, clock_, *sink_, command, [&](const Attempt& attempt) {
+  const Outcome outcome = RunCommand(*line, *clock_, *sink_, command, [&](const Attempt& attempt) {
     device.Count(attempt);
     const bool good = attempt.result == Result::kGood;
     if (good && !log_->Verbose()) return;
@@ -93,7 +93,7 @@ Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* 
   });
   device.counters.retries += outcome.retries;
   device.Settle(outcome.result);
-  if (device.Follow(outcome.result, clock_.SteadyMs(), policy_))
+  if (device.Follow(outcome.result, clock_->SteadyMs(), policy_))
     log_->Line("demoted entry " + std::to_string(device.entry.entry) + " for " +
                std::to_string(policy_.demoteForMs) + " ms after " +
                std::to_string(device.failedInRow) + " failed transactions in a row");

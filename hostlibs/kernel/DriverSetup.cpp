@@ -37,7 +37,7 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   HandOverHostObjects();
   const WritePolicy policy{SinkFlag(*sink_, "WriteQueueOverrite").value_or(false),
                            SinkFlag(*sink_, "WriteQueueOverflow").value_or(false)};
-  table_ = std::make_shared<ChannelTable>(channel, policy, clock_);
+  table_ = std::make_shared<ChannelTable>(channel, policy, *clock_);
   OpenLog();
   OpenLine();
   table_->SetChannelInfo(config_.port, line_->Device(), LineText(config_.line));
@@ -99,7 +99,7 @@ void Driver::OpenLog() {
 // side ended) comes back without a new IniDriver.
 void Driver::OpenLine() {
   line_ =
-      std::make_unique<LineKeeper>(opener_, config_.port, PortDevice(config_.port), config_.line,
+      std::make_unique<LineKeeper>(*opener_, config_.port, PortDevice(config_.port), config_.line,
                                    [this](const std::string& text) { log_->Line(text); });
   line_->Open();
 }

@@ -29,7 +29,7 @@ std::string Driver::WritePass(bool& allGood) {
       table_->WriteWaiting(write, "waiting: its device is not polled");
       continue;
     }
-    if (!device->MayAsk(clock_.SteadyMs())) {
+    if (!device->MayAsk(clock_->SteadyMs())) {
       table_->WriteWaiting(write, "waiting: its device is demoted");
       continue;
     }
