@@ -66,11 +66,17 @@ run() {
     'BEGIN { printf "%-34s %4d scans in %5.1f s: %5.2f polls/s\n", n, s, b - a, s / (b - a) }'
 }
 
-two_live=$(run "2 inverters, both answering" 2 3 | tee /dev/stderr)
-two_off=$(run "2 inverters, 2 silent, no demotion" 2 0 --fault 2:no-reply | tee /dev/stderr)
-two_on=$(run "2 inverters, 2 silent, demotion" 2 3 --fault 2:no-reply | tee /dev/stderr)
-eight_live=$(run "8 inverters, all answering" 8 3 | tee /dev/stderr)
-eight_on=$(run "8 inverters, 8 silent, demotion" 8 3 --fault 8:no-reply | tee /dev/stderr)
+show() { echo "$1" >&2; }
+two_live=$(run "2 inverters, both answering" 2 3)
+show "$two_live"
+two_off=$(run "2 inverters, 2 silent, no demotion" 2 0 --fault 2:no-reply)
+show "$two_off"
+two_on=$(run "2 inverters, 2 silent, demotion" 2 3 --fault 2:no-reply)
+show "$two_on"
+eight_live=$(run "8 inverters, all answering" 8 3)
+show "$eight_live"
+eight_on=$(run "8 inverters, 8 silent, demotion" 8 3 --fault 8:no-reply)
+show "$eight_on"
 rate() { sed -E 's/.*: *([0-9.]+) polls\/s$/\1/' <<<"$1"; }
 awk -v a="$(rate "$two_live")" -v b="$(rate "$two_off")" -v c="$(rate "$two_on")" \
   -v d="$(rate "$eight_live")" -v e="$(rate "$eight_on")" 'BEGIN {
