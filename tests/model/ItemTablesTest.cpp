@@ -35,8 +35,15 @@ std::string Number(double value) {
   return text;
 }
 
+// Appended piece by piece: GCC 12 at -O3 reads a literal added to a temporary string as an
+// overlapping copy (-Wrestrict).
 std::string Range(const TRange& range) {
-  return "{" + std::to_string(range.Min) + ", " + std::to_string(range.Max) + "}";
+  std::string text = "{";
+  text += std::to_string(range.Min);
+  text += ", ";
+  text += std::to_string(range.Max);
+  text += "}";
+  return text;
 }
 
 // One line per cell: "Table[index] = value".
