@@ -11,12 +11,19 @@
 namespace kv::kernel {
 namespace {
 
+// "t7": built by appending, which GCC 12 at -O3 does not misread (-Wrestrict).
+std::string Name(int32_t index) {
+  std::string name = "t";
+  name += std::to_string(index);
+  return name;
+}
+
 // A table of `count` writable tags named t0, t1, ...
 std::unique_ptr<ChannelTable> Table(WritePolicy policy, int32_t count) {
   static const SystemClock clock;
   auto table = std::make_unique<ChannelTable>(1, policy, clock);
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t row = table->AddTag("t" + std::to_string(i), "FRE_SET1:0");
+    const int32_t row = table->AddTag(Name(i), "FRE_SET1:0");
     table->SetTagInfo(row, 1, 1, true);
   }
   return table;
@@ -25,7 +32,7 @@ std::unique_ptr<ChannelTable> Table(WritePolicy policy, int32_t count) {
 TEST(ChannelTable, FullQueueRefusesTheWriteAndSaysSo) {
   const auto held = Table({false, false, 256}, 257);
   ChannelTable& table = *held;
-  for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(table.QueueWrite("t" + std::to_string(i), "1"), "");
+  for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(table.QueueWrite(Name(i), "1"), "");
   EXPECT_EQ(table.QueueWrite("t256", "1"), "the write queue is full (256 writes)");
   KvChannelRecord channel{};
   table.ReadChannel(channel);
@@ -35,7 +42,7 @@ TEST(ChannelTable, FullQueueRefusesTheWriteAndSaysSo) {
 TEST(ChannelTable, FullQueuePushesOutTheOldestAndNamesIt) {
   const auto held = Table({false, true, 256}, 257);
   ChannelTable& table = *held;
-  for (int32_t i = 0; i < 256; ++i) table.QueueWrite("t" + std::to_string(i), "5");
+  for (int32_t i = 0; i < 256; ++i) table.QueueWrite(Name(i), "5");
   EXPECT_EQ(table.QueueWrite("t256", "7"), "");
   EXPECT_EQ(table.TakeDropped(), std::vector<std::string>{"t0 = 5"});
   EXPECT_TRUE(table.TakeDropped().empty());
