@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +44,10 @@ class ChannelListener {
   ~ChannelListener() = default;
 };
 
+// What became of a write after the write pass that took it: the kernel's refusal (empty when
+// it was queued) and the tag's record after the pass.
+using WriteReport = std::function<void(const std::string& refusal, const KvTagRecord& record)>;
+
 class ChannelRunner {
  public:
   ChannelRunner(int32_t number, Channel channel, const DriverLibrary& driver, const Kernel& kernel,
@@ -53,8 +58,8 @@ class ChannelRunner {
 
   void Start();
   // Queues a write of `value` (the kernel's value text) to `tag`; it goes out before the next
-  // scan's reads.
-  void Write(const std::string& tag, const std::string& value);
+  // scan's reads. `report`, when given, is called on the runner's thread after that pass.
+  void Write(const std::string& tag, const std::string& value, WriteReport report = {});
   // Asks the thread to send what is queued, free the driver and end; Join waits for that.
   void Stop();
   void Join();
@@ -83,7 +88,14 @@ class ChannelRunner {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::string>> writes_;
+  struct AskedWrite {
+    std::string tag;
+    std::string value;
+    WriteReport report;
+  };
+  void Report(const std::vector<std::pair<AskedWrite, std::string>>& asked) const;
+
+  std::deque<AskedWrite> writes_;
   bool stop_ = false;
   std::atomic<int> scans_{0};
   std::atomic<bool> finished_{false};

@@ -11,6 +11,7 @@ using Args = std::vector<std::string>;
 int TagsCommand(const Args& args);
 int ConfigureCommand(const Args& args);
 int RunCommand(const Args& args);
+int ServeCommand(const Args& args);
 
 // The usage text of a subcommand ("" for the program).
 const char* UsageText(const std::string& command);

@@ -16,6 +16,7 @@
 #include "Kernel.h"
 #include "Monitor.h"
 #include "ProjectFile.h"
+#include "RunSession.h"
 #include "TagFormat.h"
 
 namespace kvhost {
@@ -153,10 +154,14 @@ int RunCommand(const Args& args) {
                              "--log-dir", "--watch"},
                             {"--no-input", "--verbose-log"}, {"--port"});
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
+  if (arguments.Has("--no-input") && !arguments.Has("--scans"))
+    throw UsageError("--no-input needs --scans (or the run would only end on Ctrl-C)");
+  return RunSession(arguments, nullptr);
+}
+
+int RunSession(const Arguments& arguments, SessionHooks* hooks) {
   const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
   const int every = static_cast<int>(arguments.Number("--every", 1, 0));
-  if (arguments.Has("--no-input") && scans == 0)
-    throw UsageError("--no-input needs --scans (or the run would only end on Ctrl-C)");
 
   const std::string hostLibs = arguments.Value("--host-libs");
   const std::unique_ptr<HostLibrary> memoryManager = LoadMemoryManager(hostLibs);
@@ -165,6 +170,7 @@ int RunCommand(const Args& args) {
   std::vector<Channel> channels;
   for (const std::string& path : arguments.Operands())
     channels.push_back(OpenChannel(path, driver, hostLibs));
+  if (hooks) hooks->Prepare(channels);
   const ProjectFile project(channels);
   kernel.Set("KORVADINE_PROJECT", project.Path());
   SetPorts(arguments, channels, kernel);
@@ -172,10 +178,12 @@ int RunCommand(const Args& args) {
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
   Monitor monitor(every, WatchList(arguments.Value("--watch")), std::move(trend));
+  ChannelListener& listener = hooks ? hooks->Listener(monitor) : monitor;
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
-                                                      driver, kernel, monitor, scans));
+                                                      driver, kernel, listener, scans));
+  if (hooks) hooks->Starting(runners);
   std::signal(SIGINT, OnInterrupt);
   for (const auto& runner : runners) runner->Start();
   std::unique_ptr<InputReader> input;
@@ -187,6 +195,7 @@ int RunCommand(const Args& args) {
     runner->Join();
     failed = failed || runner->Failed();
   }
+  if (hooks) hooks->Stopped();
   return failed ? 1 : 0;
 }
 

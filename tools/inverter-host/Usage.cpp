@@ -15,6 +15,7 @@ constexpr const char* kProgram =
     "  tags       list the tag templates the driver offers\n"
     "  configure  edit a channel with the driver's configuration wizard and save it\n"
     "  run        poll one or more channels, show their tags and take write commands\n"
+    "  serve      run channels as a gateway: their inverters on Modbus TCP and MQTT\n"
     "  help       this text; 'inverter-host COMMAND --help' for a command\n"
     "\n"
     "Examples:\n"
@@ -87,12 +88,43 @@ constexpr const char* kRun =
     "  inverter-host run examples/two-inverters.toml --trend trend.csv\n"
     "  echo 'freq inv1.set 30' | inverter-host run line1 --scans 20\n";
 
+constexpr const char* kServe =
+    "Usage: inverter-host serve CHANNEL... [options]\n"
+    "Runs the channels as 'run' does (same options, input commands, signals and exit codes)\n"
+    "and serves their inverters: a Modbus TCP server (unit identifier = device entry) and an\n"
+    "MQTT client (state, availability and commands per inverter). Settings come from the\n"
+    "[serve] section of --config FILE or of the first .toml CHANNEL (keys named as the\n"
+    "options without --), then from the options. Native build only.\n"
+    "\n"
+    "Options (besides those of run):\n"
+    "  --name NAME            this gateway's name (default: the host name)\n"
+    "  --modbus HOST:PORT     where the Modbus server listens (default 127.0.0.1:1502; off)\n"
+    "  --modbus-clients N     connections served at once (default 8)\n"
+    "  --modbus-idle S        close a connection idle S seconds (default 60)\n"
+    "  --allow-writes LIST    writes allowed (default none): all, ENTRY, REGISTER or\n"
+    "                         ENTRY:REGISTER, comma-separated; registers set_frequency, run,\n"
+    "                         operation_mode\n"
+    "  --write-expiry MS      how long a write waits for its outcome (default 5000)\n"
+    "  --mqtt HOST:PORT       the MQTT broker (default off)\n"
+    "  --mqtt-base TOPIC      first part of every topic (default korvadine)\n"
+    "  --mqtt-user NAME       --mqtt-password-file FILE (or KORVADINE_MQTT_PASSWORD)\n"
+    "  --mqtt-ca FILE         TLS with this CA file   --mqtt-cert FILE --mqtt-key FILE\n"
+    "  --mqtt-interval S      publish each state at least every S seconds (default 60)\n"
+    "  --discovery PREFIX     Home Assistant discovery under PREFIX (e.g. homeassistant)\n"
+    "  --register-map         print the Modbus register map and end\n"
+    "\n"
+    "Examples:\n"
+    "  inverter-host serve examples/two-inverters.toml --no-input\n"
+    "  inverter-host serve line1 --modbus 0.0.0.0:502 --allow-writes 1:set_frequency\n"
+    "  inverter-host serve line1 --mqtt 127.0.0.1:1883 --name line1 --discovery homeassistant\n";
+
 }  // namespace
 
 const char* UsageText(const std::string& command) {
   if (command == "tags") return kTags;
   if (command == "configure") return kConfigure;
   if (command == "run") return kRun;
+  if (command == "serve") return kServe;
   return kProgram;
 }
 

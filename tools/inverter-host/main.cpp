@@ -17,6 +17,7 @@ Command Find(const std::string& name) {
   if (name == "tags") return kvhost::TagsCommand;
   if (name == "configure") return kvhost::ConfigureCommand;
   if (name == "run") return kvhost::RunCommand;
+  if (name == "serve") return kvhost::ServeCommand;
   return nullptr;
 }
 

@@ -1,0 +1,61 @@
+// The gateway's points: look-ups in the table and the map's text.
+#include "PointTable.h"
+
+namespace kvhost {
+
+const PointDef* FindPoint(PointTable table, uint16_t address) {
+  for (const PointDef& point : kPoints)
+    if (point.table == table && point.address == address) return &point;
+  return nullptr;
+}
+
+const PointDef* FindPoint(const std::string& key) {
+  for (const PointDef& point : kPoints)
+    if (key == point.key) return &point;
+  return nullptr;
+}
+
+std::string PointTagName(int32_t entry, const PointDef& point) {
+  return "gw." + std::to_string(entry) + "." + point.key;
+}
+
+std::string PointAddress(int32_t entry, const PointDef& point) {
+  const std::string device = std::to_string(entry);
+  if (point.sub < 0) return std::string(point.item) + device + ":";
+  return point.item + device + ":" + std::to_string(point.sub);
+}
+
+namespace {
+
+const char* TableName(PointTable table) {
+  switch (table) {
+    case PointTableInput:
+      return "input register";
+    case PointTableDiscrete:
+      return "discrete input";
+    case PointTableHolding:
+      return "holding register";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string RegisterMapText() {
+  std::string text = "| Table | Address | Name | Item | Meaning |\n|---|---|---|---|---|\n";
+  for (const PointDef& point : kPoints) {
+    text += std::string("| ") + TableName(point.table) + " | " + std::to_string(point.address) +
+            " | " + point.key + " | " + point.item +
+            (point.sub >= 0 ? " " + std::to_string(point.sub) : std::string()) + " | " +
+            point.meaning + " |\n";
+    if (point.table != PointTableInput) continue;
+    text += std::string("| input register | ") + std::to_string(point.address + kAgeBase) + " | " +
+            point.key + ".age | | age of " + point.key + ", 0.1 s (65535: none or longer) |\n";
+    text += std::string("| input register | ") + std::to_string(point.address + kQualityBase) +
+            " | " + point.key + ".quality | | quality of " + point.key +
+            ": 0 good, 1 bad, 2 not read, 3 invalid, 4 out of service |\n";
+  }
+  return text;
+}
+
+}  // namespace kvhost
