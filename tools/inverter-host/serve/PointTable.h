@@ -24,38 +24,39 @@ struct PointDef {
   const char* unit;  // of the MQTT value; "" for a plain number
   int32_t min;       // raw range a write may take (holding registers)
   int32_t max;
+  int32_t step;  // a write must be a multiple of it (the run command: 0, 2, 4)
   const char* meaning;
 };
 
 inline constexpr PointDef kPoints[] = {
-    {PointTableInput, 0, "frequency", "FRE_OUTPUT", 0, 100, "Hz", 0, 0,
+    {PointTableInput, 0, "frequency", "FRE_OUTPUT", 0, 100, "Hz", 0, 0, 1,
      "output frequency, 0.01 Hz"},
-    {PointTableInput, 1, "current", "CUR_OUTPUT", 0, 100, "A", 0, 0, "output current, 0.01 A"},
-    {PointTableInput, 2, "voltage", "VOL_OUTPUT", 0, 10, "V", 0, 0, "output voltage, 0.1 V"},
-    {PointTableInput, 3, "mode", "MODE", 0, 1, "", 0, 0,
+    {PointTableInput, 1, "current", "CUR_OUTPUT", 0, 100, "A", 0, 0, 1, "output current, 0.01 A"},
+    {PointTableInput, 2, "voltage", "VOL_OUTPUT", 0, 10, "V", 0, 0, 1, "output voltage, 0.1 V"},
+    {PointTableInput, 3, "mode", "MODE", 0, 1, "", 0, 0, 1,
      "operation mode: 0 computer link, 1 external, 2 PU"},
-    {PointTableInput, 4, "alarm", "ALM", 0, 1, "", 0, 0, "latest alarm code"},
-    {PointTableInput, 5, "alarm_previous", "ALM", 1, 1, "", 0, 0, "previous alarm code"},
-    {PointTableInput, 6, "link", "DEVICELINK", -1, 1, "", 0, 0,
+    {PointTableInput, 4, "alarm", "ALM", 0, 1, "", 0, 0, 1, "latest alarm code"},
+    {PointTableInput, 5, "alarm_previous", "ALM", 1, 1, "", 0, 0, 1, "previous alarm code"},
+    {PointTableInput, 6, "link", "DEVICELINK", -1, 1, "", 0, 0, 1,
      "link state: 1 the inverter answered its last transaction, 0 silent"},
-    {PointTableDiscrete, 0, "running", "STS", 0, 1, "", 0, 0, "status bit 0, RUN: running"},
-    {PointTableDiscrete, 1, "forward", "STS", 1, 1, "", 0, 0, "status bit 1, FWD: forward"},
-    {PointTableDiscrete, 2, "reverse", "STS", 2, 1, "", 0, 0, "status bit 2, REV: reverse"},
-    {PointTableDiscrete, 3, "at_frequency", "STS", 3, 1, "", 0, 0,
+    {PointTableDiscrete, 0, "running", "STS", 0, 1, "", 0, 0, 1, "status bit 0, RUN: running"},
+    {PointTableDiscrete, 1, "forward", "STS", 1, 1, "", 0, 0, 1, "status bit 1, FWD: forward"},
+    {PointTableDiscrete, 2, "reverse", "STS", 2, 1, "", 0, 0, 1, "status bit 2, REV: reverse"},
+    {PointTableDiscrete, 3, "at_frequency", "STS", 3, 1, "", 0, 0, 1,
      "status bit 3, SU: up to frequency"},
-    {PointTableDiscrete, 4, "overload", "STS", 4, 1, "", 0, 0, "status bit 4, OL: overload"},
-    {PointTableDiscrete, 5, "power_failure", "STS", 5, 1, "", 0, 0,
+    {PointTableDiscrete, 4, "overload", "STS", 4, 1, "", 0, 0, 1, "status bit 4, OL: overload"},
+    {PointTableDiscrete, 5, "power_failure", "STS", 5, 1, "", 0, 0, 1,
      "status bit 5, IPF: instantaneous power failure"},
-    {PointTableDiscrete, 6, "frequency_detect", "STS", 6, 1, "", 0, 0,
+    {PointTableDiscrete, 6, "frequency_detect", "STS", 6, 1, "", 0, 0, 1,
      "status bit 6, FU: frequency detection"},
-    {PointTableDiscrete, 7, "alarm_output", "STS", 7, 1, "", 0, 0, "status bit 7, ABC: alarm"},
-    {PointTableDiscrete, 8, "link_up", "DEVICELINK", -1, 1, "", 0, 0,
+    {PointTableDiscrete, 7, "alarm_output", "STS", 7, 1, "", 0, 0, 1, "status bit 7, ABC: alarm"},
+    {PointTableDiscrete, 8, "link_up", "DEVICELINK", -1, 1, "", 0, 0, 1,
      "DEVICELINK: 1 the inverter answered its last transaction"},
-    {PointTableHolding, 0, "set_frequency", "FRE_SET", 0, 100, "Hz", 0, 40000,
+    {PointTableHolding, 0, "set_frequency", "FRE_SET", 0, 100, "Hz", 0, 40000, 1,
      "set frequency, 0.01 Hz (0 to 400 Hz)"},
-    {PointTableHolding, 1, "run", "POWER", 0, 1, "", 0, 4,
+    {PointTableHolding, 1, "run", "POWER", 0, 1, "", 0, 4, 2,
      "run command: 0 stop, 2 forward, 4 reverse"},
-    {PointTableHolding, 2, "operation_mode", "MODE", 0, 1, "", 0, 2,
+    {PointTableHolding, 2, "operation_mode", "MODE", 0, 1, "", 0, 2, 1,
      "operation mode: 0 computer link, 1 external, 2 PU"},
 };
 

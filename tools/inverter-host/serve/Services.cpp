@@ -1,10 +1,12 @@
 // The services `serve` runs: Modbus TCP and MQTT, each when its settings ask for it.
 #include "Services.h"
 
+#include "ModbusService.h"
+
 namespace kvhost {
 
 void AddServices(Gateway& gateway, const ServeSettings& settings) {
-  gateway.Log("serve: gateway " + settings.name + ", writes allowed: " + settings.writes.Text());
+  if (settings.modbus) gateway.Add(std::make_unique<ModbusService>(gateway, settings));
 }
 
 }  // namespace kvhost
