@@ -15,10 +15,9 @@
 namespace kvhost {
 namespace {
 
-std::string CountedText(const uint8_t* field, size_t capacity) {
-  const size_t length = field[0] < capacity ? field[0] : capacity;
-  return std::string(reinterpret_cast<const char*>(field + 1), length);
-}
+// The series of a device entry's type index (1..3); the block's own type name is in the
+// driver's code page.
+constexpr const char* kSeries[] = {"A500", "E500", "F500"};
 
 // The inverters a parameter block configures: entries whose type is set.
 std::vector<GatewayDevice> DevicesOf(const Channel& channel, int32_t number,
@@ -37,7 +36,7 @@ std::vector<GatewayDevice> DevicesOf(const Channel& channel, int32_t number,
     int32_t station = 0;
     std::memcpy(&station, bytes + offsetof(kv::TDeviceEntry, AddressValue), sizeof station);
     device.station = station;
-    device.type = CountedText(bytes + offsetof(kv::TDeviceEntry, TypeName), 46);
+    device.type = kSeries[type - 1];
     device.name = gateway + "-inv" + std::to_string(entry);
     devices.push_back(device);
   }

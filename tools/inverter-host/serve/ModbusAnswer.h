@@ -25,8 +25,5 @@ enum ModbusException : uint8_t {
 // the read takes instead, or ModbusExceptionNone.
 ModbusException ReadPoints(const GatewayView& view, const GatewayDevice& device, PointTable table,
                            uint16_t first, uint16_t count, uint16_t* out);
-// The raw value a holding register write asks for, checked against its row; empty when
-// it is in range, otherwise why not.
-std::string CheckWrite(const PointDef& point, uint16_t value);
 
 }  // namespace kvhost

@@ -144,18 +144,21 @@ void ModbusService::Accept() {
 
 void ModbusService::Serve(Connection& connection) {
   modbus_t* context = modbus_new_tcp("127.0.0.1", listen_.port);
-  if (context) {
-    modbus_set_socket(context, connection.socket);
-    modbus_set_indication_timeout(context, static_cast<uint32_t>(idleSeconds_), 0);
-    ModbusRequests requests(gateway_, writes_, Name() + " " + connection.peer, context);
-    uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-    while (true) {
-      const int length = modbus_receive(context, query);
-      if (length < 0) break;  // closed, idle too long, or a frame it cannot read
-      if (length > 0 && !requests.Answer(query, length)) break;
+  if (context) try {
+      modbus_set_socket(context, connection.socket);
+      modbus_set_indication_timeout(context, static_cast<uint32_t>(idleSeconds_), 0);
+      ModbusRequests requests(gateway_, writes_, Name() + " " + connection.peer, context);
+      uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
+      while (true) {
+        const int length = modbus_receive(context, query);
+        if (length < 0) break;  // closed, idle too long, or a frame it cannot read
+        if (length > 0 && !requests.Answer(query, length)) break;
+      }
+      modbus_free(context);
+    } catch (const std::exception& e) {
+      modbus_free(context);
+      gateway_.Warn(Name() + " " + connection.peer + ": " + e.what());
     }
-    modbus_free(context);
-  }
   connection.done = true;
 }
 

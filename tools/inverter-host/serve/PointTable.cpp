@@ -58,4 +58,12 @@ std::string RegisterMapText() {
   return text;
 }
 
+std::string CheckWrite(const PointDef& point, uint16_t value) {
+  if (value < point.min || value > point.max || value % point.step != 0)
+    return std::string(point.key) + " " + std::to_string(value) + " is out of range (" +
+           std::to_string(point.min) + " to " + std::to_string(point.max) +
+           (point.step > 1 ? ", in steps of " + std::to_string(point.step) : std::string()) + ")";
+  return {};
+}
+
 }  // namespace kvhost

@@ -76,6 +76,9 @@ const PointDef* FindPoint(const std::string& key);
 // The gateway's tag for a row of inverter `entry`: its name and address.
 std::string PointTagName(int32_t entry, const PointDef& point);
 std::string PointAddress(int32_t entry, const PointDef& point);
+// A raw value a write asks of a holding register's row: empty when it takes it, otherwise
+// why not.
+std::string CheckWrite(const PointDef& point, uint16_t value);
 // The register map as a Markdown table, for the README and `serve --register-map`.
 std::string RegisterMapText();
 
