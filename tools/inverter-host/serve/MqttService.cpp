@@ -34,45 +34,59 @@ MqttService::~MqttService() {
   Stop();
 }
 
-void MqttService::Start() {
-  Library();
-  const std::string id = "korvadine-" + settings_.name;
-  client_ = mosquitto_new(id.c_str(), true, this);
-  if (!client_) throw Failure(Name(), "cannot make an MQTT client");
+mosquitto* MqttService::Connect(const std::string& id, const std::string& will,
+                                void (*connected)(mosquitto*, void*, int)) {
+  mosquitto* client = mosquitto_new(id.c_str(), true, this);
+  if (!client) throw Failure(Name(), "cannot make an MQTT client");
   const std::string offline = "offline";
-  const std::string will = topics_.GatewayAvailability();
-  int code = mosquitto_will_set(client_, will.c_str(), static_cast<int>(offline.size()),
+  int code = mosquitto_will_set(client, will.c_str(), static_cast<int>(offline.size()),
                                 offline.data(), kQos, true);
   if (code == MOSQ_ERR_SUCCESS && !settings_.mqttUser.empty())
     code = mosquitto_username_pw_set(
-        client_, settings_.mqttUser.c_str(),
+        client, settings_.mqttUser.c_str(),
         settings_.mqttPassword.empty() ? nullptr : settings_.mqttPassword.c_str());
   if (code == MOSQ_ERR_SUCCESS && !settings_.mqttCa.empty())
     code =
-        mosquitto_tls_set(client_, settings_.mqttCa.c_str(), nullptr,
+        mosquitto_tls_set(client, settings_.mqttCa.c_str(), nullptr,
                           settings_.mqttCert.empty() ? nullptr : settings_.mqttCert.c_str(),
                           settings_.mqttKey.empty() ? nullptr : settings_.mqttKey.c_str(), nullptr);
-  if (code != MOSQ_ERR_SUCCESS) {
-    const std::string why = mosquitto_strerror(code);
-    Stop();
-    throw Failure(Name(), why);
+  if (code == MOSQ_ERR_SUCCESS) {
+    mosquitto_reconnect_delay_set(client, 1, 30, true);
+    mosquitto_connect_callback_set(client, connected);
+    mosquitto_disconnect_callback_set(client, OnDisconnect);
+    const int connecting = mosquitto_connect_async(client, settings_.broker.host.c_str(),
+                                                   settings_.broker.port, kKeepAlive);
+    if (connecting != MOSQ_ERR_SUCCESS && id == ClientId())
+      gateway_.Warn(Name() + ": cannot connect yet: " +
+                    (connecting == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
+                                                  : std::string(mosquitto_strerror(connecting))) +
+                    "; trying again");
+    code = mosquitto_loop_start(client);
   }
-  mosquitto_reconnect_delay_set(client_, 1, 30, true);
-  mosquitto_connect_callback_set(client_, OnConnect);
-  mosquitto_disconnect_callback_set(client_, OnDisconnect);
-  mosquitto_message_callback_set(client_, OnMessage);
-  code = mosquitto_connect_async(client_, settings_.broker.host.c_str(), settings_.broker.port,
-                                 kKeepAlive);
-  if (code != MOSQ_ERR_SUCCESS)
-    gateway_.Warn(Name() + ": cannot connect yet: " +
-                  (code == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
-                                          : std::string(mosquitto_strerror(code))) +
-                  "; trying again");
-  code = mosquitto_loop_start(client_);
   if (code != MOSQ_ERR_SUCCESS) {
-    const std::string why = mosquitto_strerror(code);
+    mosquitto_destroy(client);
+    throw Failure(Name(), mosquitto_strerror(code));
+  }
+  return client;
+}
+
+std::string MqttService::ClientId() const {
+  return "korvadine-" + settings_.name;
+}
+
+void MqttService::Start() {
+  Library();
+  try {
+    // One link per inverter besides the gateway's own, each with its availability as its last
+    // will: when the gateway ends without a word, the broker marks every inverter offline.
+    for (const GatewayDevice& device : gateway_.View()->devices)
+      presence_[device.name] =
+          Connect("korvadine-" + device.name, topics_.Availability(device), OnPresence);
+    client_ = Connect(ClientId(), topics_.GatewayAvailability(), OnConnect);
+    mosquitto_message_callback_set(client_, OnMessage);
+  } catch (const std::exception&) {
     Stop();
-    throw Failure(Name(), why);
+    throw;
   }
   publisher_ = std::thread([this] { PublishStates(); });
   worker_ = std::thread([this] { Work(); });
@@ -83,19 +97,31 @@ void MqttService::Stop() {
   wake_.notify_all();
   if (publisher_.joinable()) publisher_.join();
   if (worker_.joinable()) worker_.join();
-  if (!client_) return;
   // Said before leaving: a clean disconnect does not send the will.
-  const std::shared_ptr<const GatewayView> view = gateway_.View();
-  for (const GatewayDevice& device : view->devices)
-    Publish(topics_.Availability(device), "offline", true);
-  Publish(topics_.GatewayAvailability(), "offline", true);
-  // Time for the queued messages to go out before the link ends.
-  for (int i = 0; i < 20 && mosquitto_want_write(client_); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  mosquitto_disconnect(client_);
-  mosquitto_loop_stop(client_, false);
-  mosquitto_destroy(client_);
+  for (const auto& [name, client] : presence_)
+    Publish(client, topics_.base + "/" + name + "/availability", "offline", true);
+  if (client_) Publish(client_, topics_.GatewayAvailability(), "offline", true);
+  std::vector<mosquitto*> clients;
+  for (const auto& [name, client] : presence_) clients.push_back(client);
+  if (client_) clients.push_back(client_);
+  // Time for the queued messages to go out before the links end.
+  for (mosquitto* client : clients)
+    for (int i = 0; i < 20 && mosquitto_want_write(client); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (mosquitto* client : clients) {
+    mosquitto_disconnect(client);
+    mosquitto_loop_stop(client, false);
+    mosquitto_destroy(client);
+  }
+  presence_.clear();
   client_ = nullptr;
+}
+
+void MqttService::OnPresence(mosquitto*, void* self, int code) {
+  auto* service = static_cast<MqttService*>(self);
+  if (code != 0) return;  // the gateway's own link says why
+  service->fresh_ = true;
+  service->wake_.notify_all();
 }
 
 void MqttService::OnConnect(mosquitto*, void* self, int code) {
@@ -107,9 +133,9 @@ void MqttService::OnConnect(mosquitto*, void* self, int code) {
   }
 }
 
-void MqttService::OnDisconnect(mosquitto*, void* self, int code) {
+void MqttService::OnDisconnect(mosquitto* client, void* self, int code) {
   auto* service = static_cast<MqttService*>(self);
-  if (code != 0 && !service->stop_)
+  if (client == service->client_ && code != 0 && !service->stop_)
     service->gateway_.Warn(service->Name() + ": link lost (" + mosquitto_strerror(code) +
                            "); connecting again");
 }
@@ -164,7 +190,12 @@ void MqttService::Guarded(const char* what, const std::function<void()>& work) {
 }
 
 void MqttService::Publish(const std::string& topic, const std::string& payload, bool retain) {
-  mosquitto_publish(client_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+  Publish(client_, topic, payload, retain);
+}
+
+void MqttService::Publish(mosquitto* client, const std::string& topic, const std::string& payload,
+                          bool retain) {
+  mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
                     payload.data(), kQos, retain);
 }
 
@@ -193,7 +224,9 @@ void MqttService::PublishView(const GatewayView& view) {
     }
     const std::string availability = AvailabilityOf(view, device);
     if (all || availability != last.availability) {
-      Publish(topics_.Availability(device), availability, true);
+      const auto presence = presence_.find(device.name);
+      if (presence != presence_.end())
+        Publish(presence->second, topics_.Availability(device), availability, true);
       last.availability = availability;
     }
   }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Gateway.h"
 #include "MqttMessages.h"
@@ -38,11 +39,17 @@ class MqttService final : public Service {
     std::string payload;
     std::chrono::steady_clock::time_point arrived;
   };
+  mosquitto* Connect(const std::string& id, const std::string& will,
+                     void (*connected)(mosquitto*, void*, int));
+  std::string ClientId() const;
   static void OnConnect(mosquitto* client, void* self, int code);
+  static void OnPresence(mosquitto* client, void* self, int code);
   static void OnDisconnect(mosquitto* client, void* self, int code);
   static void OnMessage(mosquitto* client, void* self, const mosquitto_message* message);
   void Connected(int code);
   void Publish(const std::string& topic, const std::string& payload, bool retain);
+  void Publish(mosquitto* client, const std::string& topic, const std::string& payload,
+               bool retain);
   void PublishStates();
   void PublishView(const GatewayView& view);
   void Guarded(const char* what, const std::function<void()>& work);
@@ -53,6 +60,7 @@ class MqttService final : public Service {
   const ServeSettings settings_;
   const MqttTopics topics_;
   mosquitto* client_ = nullptr;
+  std::map<std::string, mosquitto*> presence_;  // per inverter name: the link of its will
   std::atomic<bool> stop_{false};
   std::atomic<bool> fresh_{false};  // connected anew: publish everything again
   std::thread publisher_;
