@@ -81,6 +81,17 @@ serve() {
   pids+=("$serve_pid")
 }
 
+# stop_serve PID OUT: Ctrl-C ends the gateway in order: exit 0, its services stopped, no
+# sanitizer's report.
+stop_serve() {
+  local pid=$1 out=$2 status=0
+  kill -INT "$pid" 2>/dev/null || true
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the gateway ended with $status after Ctrl-C"
+  expect "$out" '^serve: .* stopped$' "the gateway stopped its services"
+  refute "$out" 'Sanitizer|runtime error|terminate called' "no sanitizer report, no crash"
+}
+
 # mb ARGS...: one mbpoll request to the gateway (port $mb_port), its output in mb.out.
 mb() { mbpoll -m tcp -p "$mb_port" -0 -1 -o 2 "$@" 127.0.0.1 >mb.out 2>&1 || true; }
 # mbw VALUE ARGS...: one write of VALUE.
@@ -176,6 +187,7 @@ case_modbus() {
   expect mb.out 'Illegal function' "writes to the silent inverter stay refused when not allowed"
   until_ok 10 sh -c "mbpoll -m tcp -p $mb_port -0 -1 -a 1 -t 3 -r 0 127.0.0.1 | grep -q '^\[0\]:[[:space:]]*3000'" ||
     fail "inverter 1 goes on answering while inverter 2 is silent"
+  stop_serve "$serve_pid" serve.out
 }
 
 case_pymodbus() {
@@ -211,6 +223,7 @@ PY
   expect py.out "^bits ${bits% }\$" "pymodbus reads the discrete inputs mbpoll read"
   expect py.out '^holding 2500 2 0$' "pymodbus reads the holding registers: 2500, forward, mode 0"
   expect py.out '^missing exception 10$' "pymodbus sees exception 0x0A for a unit without inverter"
+  stop_serve "$serve_pid" serve.out
 }
 
 case_badinput() {
@@ -271,6 +284,7 @@ data = s.recv(10)
 print("closed after", round(time.time() - start), "data", len(data))
 PY
   expect idle.out '^closed after [2-4] data 0' "an idle connection is closed after 2 s"
+  stop_serve "$serve_pid" serve.out
 }
 
 start_broker() {
@@ -344,6 +358,7 @@ case_mqtt() {
   echo "clear 2" >&3
   until_ok 15 sh -c "timeout 1 mosquitto_sub -p $broker_port -C 1 -t korvadine/line1-inv2/availability | grep -q online" ||
     fail "the inverter is online again once it answers"
+  stop_serve "$serve_pid" serve.out
 }
 
 case_lines() {
@@ -395,8 +410,7 @@ case_lines() {
   until_ok 10 sh -c "timeout 1 mosquitto_sub -p $broker_port -C 1 -t korvadine/line2-inv1 | grep -q '\"set_frequency\":{\"value\":20.0'" ||
     fail "line 2's state shows the set frequency of 20 Hz"
   # An orderly end of gateway 2: it marks its inverters offline itself.
-  kill -INT "$gw2"
-  wait "$gw2" 2>/dev/null || true
+  stop_serve "$gw2" line2/serve.out
   until_ok 10 grep -q '^korvadine/line2-inv1/availability offline' avail.out ||
     fail "gateway 2's orderly end marks its inverters offline"
   expect line2/serve.out 'serve: mqtt 127\.0\.0\.1:[0-9]+ stopped' "gateway 2 stops its MQTT link"
