@@ -307,6 +307,8 @@ case_mqtt() {
     --allow-writes 1 --discovery homeassistant
   until_ok 20 sh -c "timeout 1 mosquitto_sub -p $broker_port -C 1 -t korvadine/line1-inv1 | grep -q '\"quality\":\"good\"'" ||
     fail "the retained state of inverter 1 arrives with good values"
+  until_ok 20 sh -c "timeout 1 mosquitto_sub -p $broker_port -C 1 -t korvadine/line1-inv1/availability | grep -q online" ||
+    fail "inverter 1's availability is online"
   sub state.out 1 3 korvadine/line1-inv1
   expect state.out '"frequency":\{"value":0(\.0)?,"unit":"Hz","quality":"good","time":"20[0-9-]+T' \
     "the state holds the frequency with unit, quality and time"

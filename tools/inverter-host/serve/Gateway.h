@@ -4,7 +4,8 @@
 // finds the inverters of every channel in its parameter block and adds the tags of the point
 // table (PointTable.h) for each, named "gw.ENTRY.KEY"; the driver merges their reads with the
 // channel's own, so no extra transaction goes on the line. After each scan it takes the
-// kernel's table into a new GatewayView, which services read through View() (a shared,
+// kernel's table into a new GatewayView (and every few milliseconds in between, so that a
+// value is served as soon as it is read), which services read through View() (a shared,
 // immutable copy: cheap and thread-safe) or wait for through WaitForChange(). Write() queues a
 // write through the channel's runner, which sends it before the next scan's reads, and blocks
 // until the write pass reports it (acknowledged, refused with the NAK's code and meaning, out
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,7 +72,8 @@ class Gateway final : public SessionHooks, public ChannelListener {
     double asked;
     std::string outcome;
   };
-  void TakeIn(const ScanSnapshot& snapshot);
+  void TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags);
+  void Refresh();
   void WatchLate(const ScanSnapshot& snapshot);
 
   const std::string name_;
@@ -79,6 +82,9 @@ class Gateway final : public SessionHooks, public ChannelListener {
   std::vector<std::unique_ptr<Service>> services_;
   size_t started_ = 0;
   std::vector<ChannelRunner*> runners_;
+  std::thread refresher_;  // takes the kernel's values in as they are read, between scans too
+  bool stopping_ = false;
+  std::condition_variable stop_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
