@@ -220,6 +220,7 @@ void Gateway::TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<
   }
   ++view->serial;
   view->takenMs = NowMs();
+  serial_.store(view->serial, std::memory_order_release);
   view_ = std::move(view);
   changed_.notify_all();
 }

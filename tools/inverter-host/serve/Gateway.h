@@ -14,6 +14,7 @@
 // are two such services; another plugs in beside them the same way.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -45,6 +46,8 @@ class Gateway final : public SessionHooks, public ChannelListener {
   std::chrono::milliseconds WriteExpiry() const { return writeExpiry_; }
 
   std::shared_ptr<const GatewayView> View() const;
+  // The serial of the current view, without a lock: a reader keeps its view until it changes.
+  uint64_t Serial() const { return serial_.load(std::memory_order_acquire); }
   // The view once its serial is past `serial`, or the current one after `timeout`.
   std::shared_ptr<const GatewayView> WaitForChange(uint64_t serial,
                                                    std::chrono::milliseconds timeout) const;
@@ -89,6 +92,7 @@ class Gateway final : public SessionHooks, public ChannelListener {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::shared_ptr<const GatewayView> view_;
+  std::atomic<uint64_t> serial_{0};
   // Writes whose client was told they failed or expired, by channel and tag: if one is still
   // sent and acknowledged later, the log says so.
   std::map<std::pair<int32_t, std::string>, Unanswered> unanswered_;
