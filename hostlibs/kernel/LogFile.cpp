@@ -1,3 +1,4 @@
+// The driver log file: time-stamped lines, opened and closed by the kernel.
 #include "hostlibs/kernel/LogFile.h"
 
 #include <cerrno>
