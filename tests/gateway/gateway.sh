@@ -125,7 +125,7 @@ start_modbus_gateway() {
 
 case_modbus() {
   start_line
-  start_modbus_gateway --allow-writes 1
+  start_modbus_gateway --allow-writes 1,2:run
   mb -a 1 -t 3 -r 0 -c 7
   expect mb.out '^\[6\]:[[:space:]]*1' "input register 6 (link state) of an answering inverter is 1"
   mb -a 1 -t 3 -r 32 -c 7
@@ -162,8 +162,6 @@ case_modbus() {
   expect mb.out 'Illegal data address' "input register 40 answers exception 2"
 
   # The inverter refuses: NAK C (data range) answers 3, NAK A (mode) answers 4 with the log.
-  # (The kernel keeps a refused write and sends it again: the values asked are those already
-  # in place, so that doing so later changes nothing.)
   echo "fault 1 nak=C" >&3
   sleep 0.3
   mbw 3000 -a 1 -t 4 -r 0
@@ -185,6 +183,10 @@ case_modbus() {
   expect mb.out '^\[6\]:[[:space:]]*0' "the silent inverter's link state reads 0"
   mbw 1000 -a 2 -t 4 -r 0
   expect mb.out 'Illegal function' "writes to the silent inverter stay refused when not allowed"
+  # An allowed write to the silent inverter: no answer within the write's expiry (3 s) is 0x0B.
+  mbw 0 -a 2 -t 4 -r 1
+  expect mb.out 'failed to respond' "a write the silent inverter does not answer answers 0x0B"
+  expect serve.out 'unit 2 run = 0: (expired|no outcome)' "the log says the write expired"
   until_ok 10 sh -c "mbpoll -m tcp -p $mb_port -0 -1 -a 1 -t 3 -r 0 127.0.0.1 | grep -q '^\[0\]:[[:space:]]*3000'" ||
     fail "inverter 1 goes on answering while inverter 2 is silent"
   stop_serve "$serve_pid" serve.out

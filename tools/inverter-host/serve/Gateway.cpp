@@ -56,6 +56,14 @@ std::vector<int32_t> PointIndexes(const GatewayDevice& device,
   return points;
 }
 
+const KvTagRecord* FindTag(const GatewayView& view, int32_t channel, const std::string& name) {
+  const GatewayChannel* shown = view.Channel(channel);
+  if (!shown) return nullptr;
+  for (const KvTagRecord& tag : shown->tags)
+    if (name == tag.name) return &tag;
+  return nullptr;
+}
+
 std::string ValueText(double raw) {
   return std::to_string(std::lround(raw));
 }
@@ -236,8 +244,7 @@ void Gateway::WatchLate(const ScanSnapshot& snapshot) {
         late.push_back(std::string("write ") + tag.name + " = " + ValueText(tag.writeValue) +
                        ": acknowledged by the inverter after its client was answered '" +
                        found->second.outcome + "'");
-      if (tag.writeState != KV_WRITE_PENDING && tag.writeState != KV_WRITE_FAILED)
-        unanswered_.erase(found);
+      if (Settled(tag)) unanswered_.erase(found);
     }
   }
   for (const std::string& text : late) Warn(text);
@@ -256,9 +263,22 @@ WriteOutcome Gateway::Write(int32_t channel, const std::string& tag, double raw)
       tag, ValueText(raw), [promise, raw](const std::string& refusal, const KvTagRecord& record) {
         promise->set_value(OutcomeOf(refusal, record, raw));
       });
-  if (future.wait_for(writeExpiry_) == std::future_status::ready) {
-    outcome = future.get();
-  } else {
+  const auto deadline = std::chrono::steady_clock::now() + writeExpiry_;
+  bool reported = future.wait_until(deadline) == std::future_status::ready;
+  if (reported) outcome = future.get();
+  // A write that failed on the line stays with the kernel, which sends it again until it is
+  // acknowledged or expires: its outcome is the one it settles on.
+  while (reported && outcome.result == WriteResultFailed &&
+         std::chrono::steady_clock::now() < deadline) {
+    const std::shared_ptr<const GatewayView> view =
+        WaitForChange(View()->serial, std::chrono::milliseconds(50));
+    const KvTagRecord* record = FindTag(*view, channel, tag);
+    if (!record || std::fabs(record->writeValue - std::round(raw)) > 1e-9) break;
+    if (Settled(*record)) outcome = OutcomeOf("", *record, std::round(raw));
+    if (Settled(*record)) break;
+  }
+  if (!reported ||
+      (outcome.result == WriteResultFailed && std::chrono::steady_clock::now() >= deadline)) {
     outcome.result = WriteResultExpired;
     outcome.message =
         "no outcome within the write's expiry (" + std::to_string(writeExpiry_.count()) + " ms)";

@@ -36,6 +36,24 @@ const char* QualityName(int32_t quality) {
   return "bad";
 }
 
+const char* WriteStateName(int32_t state) {
+  switch (state) {
+    case KV_WRITE_NONE:
+      return "none";
+    case KV_WRITE_PENDING:
+      return "pending";
+    case KV_WRITE_DONE:
+      return "acknowledged";
+    case KV_WRITE_REFUSED:
+      return "refused";
+    case KV_WRITE_EXPIRED:
+      return "expired";
+    case KV_WRITE_DROPPED:
+      return "dropped";
+  }
+  return "failed";
+}
+
 std::string IsoTime(int64_t ms) {
   if (ms <= 0) return "";
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
@@ -103,13 +121,11 @@ std::string StateJson(const GatewayView& view, const GatewayDevice& device) {
     value["value"] = ValueOf(point, *tag);
     if (point.unit[0]) value["unit"] = point.unit;
     if (tag->access == 1) {
-      value["write"] = tag->writeState == KV_WRITE_DONE      ? "acknowledged"
-                       : tag->writeState == KV_WRITE_PENDING ? "pending"
-                       : tag->writeState == KV_WRITE_NONE    ? "none"
-                                                             : "failed";
+      value["write"] = WriteStateName(tag->writeState);
       value["time"] = IsoTime(tag->writeTime);
     } else {
       value["quality"] = QualityName(tag->quality);
+      if (tag->quality != KV_QUALITY_GOOD && tag->reason[0]) value["reason"] = tag->reason;
       value["time"] = IsoTime(tag->timeStamp);
     }
     state[point.key] = value;

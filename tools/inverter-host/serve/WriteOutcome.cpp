@@ -75,10 +75,13 @@ WriteOutcome OutcomeOf(const std::string& refusal, const KvTagRecord& record, do
   switch (record.writeState) {
     case KV_WRITE_DONE:
       return Make(WriteResultAcknowledged, "acknowledged");
-    case KV_WRITE_FAILED:
+    case KV_WRITE_REFUSED:
       break;
-    case KV_WRITE_PENDING:
-      return Make(WriteResultFailed, message.empty() ? "not sent" : message);
+    case KV_WRITE_EXPIRED:
+      return Make(WriteResultExpired, message.empty() ? "expired" : message);
+    case KV_WRITE_FAILED:
+      // Still queued: the kernel sends it again until it is acknowledged or expires.
+      return Make(WriteResultFailed, message.empty() ? "not acknowledged yet" : message);
     default:
       return Make(WriteResultFailed, message.empty() ? "not sent" : message);
   }
@@ -88,9 +91,11 @@ WriteOutcome OutcomeOf(const std::string& refusal, const KvTagRecord& record, do
                              (meaning.empty() ? "" : ": ") + meaning + ")";
     return Make(code == 'C' ? WriteResultOutOfRange : WriteResultRefused, text, code);
   }
-  if (message.find("time-out") != std::string::npos)
-    return Make(WriteResultExpired, "not answered: " + message);
-  return Make(WriteResultFailed, message.empty() ? "failed" : message);
+  return Make(WriteResultRefused, message.empty() ? "refused by the inverter" : message);
+}
+
+bool Settled(const KvTagRecord& record) {
+  return record.writeState != KV_WRITE_PENDING && record.writeState != KV_WRITE_FAILED;
 }
 
 }  // namespace kvhost

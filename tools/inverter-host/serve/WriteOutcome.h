@@ -28,6 +28,8 @@ struct WriteOutcome {
 // The outcome a write pass left in the tag's record; `refusal` is the kernel's reason when it
 // did not queue the write at all; `asked` the raw value asked for.
 WriteOutcome OutcomeOf(const std::string& refusal, const KvTagRecord& record, double asked);
+// False while the kernel still holds the write (queued, or failed on the line and sent again).
+bool Settled(const KvTagRecord& record);
 // "acknowledged", "refused", "out of range", "expired", "failed", "not allowed".
 const char* WriteResultName(WriteResult result);
 // What a NAK code of these inverters says; empty for one they do not send.
