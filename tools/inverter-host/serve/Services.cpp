@@ -1,0 +1,14 @@
+// The services `serve` runs: Modbus TCP and MQTT, each when its settings ask for it.
+#include "Services.h"
+
+#include "ModbusService.h"
+#include "MqttService.h"
+
+namespace kvhost {
+
+void AddServices(Gateway& gateway, const ServeSettings& settings) {
+  if (settings.modbus) gateway.Add(std::make_unique<ModbusService>(gateway, settings));
+  if (settings.mqtt) gateway.Add(std::make_unique<MqttService>(gateway, settings));
+}
+
+}  // namespace kvhost
