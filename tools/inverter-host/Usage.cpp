@@ -91,10 +91,11 @@ constexpr const char* kRun =
 constexpr const char* kServe =
     "Usage: inverter-host serve CHANNEL... [options]\n"
     "Runs the channels as 'run' does (same options, input commands, signals and exit codes)\n"
-    "and serves their inverters: a Modbus TCP server (unit identifier = device entry) and an\n"
-    "MQTT client (state, availability and commands per inverter). Settings come from the\n"
-    "[serve] section of --config FILE or of the first .toml CHANNEL (keys named as the\n"
-    "options without --), then from the options. Native build only.\n"
+    "and serves their inverters: a Modbus TCP server (unit identifier = device entry), an\n"
+    "MQTT client (state, availability and commands per inverter) and the operator's web\n"
+    "page. Settings come from the [serve] section of --config FILE or of the first\n"
+    ".toml CHANNEL (keys named as the options without --), then from the options. Native\n"
+    "build only.\n"
     "\n"
     "Options (besides those of run):\n"
     "  --name NAME            this gateway's name (default: the host name)\n"
@@ -111,12 +112,19 @@ constexpr const char* kServe =
     "  --mqtt-ca FILE         TLS with this CA file   --mqtt-cert FILE --mqtt-key FILE\n"
     "  --mqtt-interval S      publish each state at least every S seconds (default 60)\n"
     "  --discovery PREFIX     Home Assistant discovery under PREFIX (e.g. homeassistant)\n"
+    "  --http [HOST:]PORT     the operator's web page and its JSON API (default off; host\n"
+    "                         127.0.0.1; port 0: any free one, said in the log)\n"
+    "  --http-token-file FILE the token writes from the page need (Authorization: Bearer);\n"
+    "                         also --http-token TOKEN or KORVADINE_HTTP_TOKEN. Without it\n"
+    "                         the page only reads, and listens on 127.0.0.1 only\n"
+    "  --http-clients N       live event streams served at once (default 128)\n"
     "  --register-map         print the Modbus register map and end\n"
     "\n"
     "Examples:\n"
     "  inverter-host serve examples/two-inverters.toml --no-input\n"
     "  inverter-host serve line1 --modbus 0.0.0.0:502 --allow-writes 1:set_frequency\n"
-    "  inverter-host serve line1 --mqtt 127.0.0.1:1883 --name line1 --discovery homeassistant\n";
+    "  inverter-host serve line1 --mqtt 127.0.0.1:1883 --name line1 --discovery homeassistant\n"
+    "  inverter-host serve line1 --http 8080 --http-token-file token --allow-writes all\n";
 
 }  // namespace
 

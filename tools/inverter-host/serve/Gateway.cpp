@@ -174,6 +174,7 @@ void Gateway::TakeIn(const ScanSnapshot& snapshot) {
     if (channel.number != snapshot.number) continue;
     channel.state = snapshot.state;
     channel.tags = snapshot.tags;
+    channel.deviceStatus = snapshot.deviceStatus;
   }
   for (GatewayDevice& device : view->devices)
     if (device.channel == snapshot.number) device.points = PointIndexes(device, snapshot.tags);

@@ -28,7 +28,11 @@ const char* const kServeValued[] = {"--config",
                                     "--mqtt-cert",
                                     "--mqtt-key",
                                     "--mqtt-interval",
-                                    "--discovery"};
+                                    "--discovery",
+                                    "--http",
+                                    "--http-token",
+                                    "--http-token-file",
+                                    "--http-clients"};
 const size_t kServeValuedCount = sizeof kServeValued / sizeof kServeValued[0];
 
 namespace {
@@ -48,9 +52,9 @@ int WholeNumber(const std::string& what, const std::string& text, int min, int m
   return value;
 }
 
-std::string ReadSecret(const std::string& file) {
+std::string ReadSecret(const std::string& file, const std::string& what) {
   std::ifstream in(file);
-  if (!in) throw Failure(file, "cannot read the MQTT password file");
+  if (!in) throw Failure(file, "cannot read the " + what + " file");
   std::string line;
   std::getline(in, line);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -114,6 +118,33 @@ bool OnOff(const std::string& text) {
   return text != "off" && text != "none" && !text.empty();
 }
 
+// --http PORT or HOST:PORT (port 0: any free one), its token and its client limit.
+void ReadHttpSettings(std::map<std::string, std::string>& options, ServeSettings& settings) {
+  if (options.count("--http") != 0 && OnOff(options["--http"])) {
+    settings.http = true;
+    const std::string& text = options["--http"];
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+      settings.httpListen.port = static_cast<uint16_t>(WholeNumber("--http port", text, 0, 65535));
+    } else if (colon == 0) {
+      throw UsageError("--http '" + text + "': expected PORT or HOST:PORT, e.g. 127.0.0.1:8080");
+    } else {
+      settings.httpListen.host = text.substr(0, colon);
+      settings.httpListen.port =
+          static_cast<uint16_t>(WholeNumber("--http port", text.substr(colon + 1), 0, 65535));
+    }
+  }
+  if (options.count("--http-token-file") != 0) {
+    settings.httpToken = ReadSecret(options["--http-token-file"], "HTTP token");
+  } else if (options.count("--http-token") != 0) {
+    settings.httpToken = options["--http-token"];
+  } else if (const char* secret = std::getenv("KORVADINE_HTTP_TOKEN")) {
+    settings.httpToken = secret;
+  }
+  if (options.count("--http-clients") != 0)
+    settings.httpClients = WholeNumber("--http-clients", options["--http-clients"], 1, 1000);
+}
+
 }  // namespace
 
 Endpoint ParseEndpoint(const std::string& what, const std::string& text) {
@@ -161,7 +192,7 @@ ServeSettings ReadServeSettings(const Arguments& arguments) {
     throw UsageError("--mqtt-base '" + settings.mqttBase + "': a topic without # or + expected");
   settings.mqttUser = options["--mqtt-user"];
   if (has("--mqtt-password-file")) {
-    settings.mqttPassword = ReadSecret(options["--mqtt-password-file"]);
+    settings.mqttPassword = ReadSecret(options["--mqtt-password-file"], "MQTT password");
   } else if (const char* secret = std::getenv("KORVADINE_MQTT_PASSWORD")) {
     settings.mqttPassword = secret;
   }
@@ -175,6 +206,7 @@ ServeSettings ReadServeSettings(const Arguments& arguments) {
         WholeNumber("--mqtt-interval", options["--mqtt-interval"], 1, 86400);
   settings.discovery =
       has("--discovery") && OnOff(options["--discovery"]) ? options["--discovery"] : "";
+  ReadHttpSettings(options, settings);
   return settings;
 }
 
