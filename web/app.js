@@ -165,13 +165,15 @@ function drawTrend() {
   rows.sort((a, b) => a[0] - b[0]);
   if (!rows.length) rows.push([new Date()].concat(shown.map(() => null)));
   const options = {file: rows, labels: ['time'].concat(shown.map((s) => s.label)),
-                   connectSeparatedPoints: true, legend: 'always', labelsSeparateLines: false,
+                   connectSeparatedPoints: true, legend: 'always', labelsDiv: el('#trend-legend'),
                    drawPoints: false, strokeWidth: 2, ylabel: ''};
   if (!shown.length) { options.labels = ['time', '–']; options.file = [[new Date(), null]]; }
   if (page.chart) {
     page.chart.updateOptions(options);
   } else {
     page.chart = new Dygraph(el('#trend'), options.file, options);
+    // The chart keeps its canvas size until told: at a phone's turn or a narrower window.
+    new ResizeObserver(() => page.chart.resize()).observe(el('#trend-box'));
   }
 }
 

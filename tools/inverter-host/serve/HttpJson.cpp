@@ -51,14 +51,14 @@ std::string Reason(const DeviceCounters& counters) {
     const auto found = counters.counts.find(name);
     return found == counters.counts.end() ? int64_t{0} : found->second;
   };
-  std::string reason = "not answering";
+  std::string reason = "no reply";
   const char* const kinds[] = {"time-outs", "cut short", "wrong sums", "undecoded"};
   std::string kindsText;
   for (const char* kind : kinds)
     if (count(kind) > 0)
       kindsText +=
           (kindsText.empty() ? "" : ", ") + std::string(kind) + " " + std::to_string(count(kind));
-  return kindsText.empty() ? reason : reason + " (" + kindsText + ")";
+  return kindsText.empty() ? reason : reason + ": " + kindsText;
 }
 
 json DeviceJson(const GatewayView& view, const GatewayDevice& device) {
