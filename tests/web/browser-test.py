@@ -6,9 +6,7 @@ the inverter simulator, both started here on 127.0.0.1, every wait bounded.
                   --config FILE --artefacts DIR
 """
 import argparse
-import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -16,60 +14,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
+from lab import Simulator, wait_for_line  # noqa: E402
 
 TOKEN = "page-test-token-5f2c"
-
-
-class Simulator:
-    """The inverter simulator on a pseudo-terminal, its control commands on standard input."""
-
-    def __init__(self, program, work):
-        self.out_path = os.path.join(work, "sim.out")
-        self.out = open(self.out_path, "wb")
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=self.out,
-                                        stderr=subprocess.STDOUT)
-        self.pty = wait_for_line(self.out_path, r"^(/dev/\S+)$", 10, "the simulator's line")
-
-    def command(self, line):
-        self.process.stdin.write((line + "\n").encode())
-        self.process.stdin.flush()
-
-    def station(self, number):
-        """The simulator's state of a station, each field as a number or a word."""
-        before = open(self.out_path).read().count("\n")
-        self.command(f"status {number}")
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            lines = open(self.out_path).read().split("\n")[before:]
-            for line in lines:
-                if line.startswith(f"station {number} "):
-                    words = line.split()
-                    return dict(zip(words[2::2], words[3::2]))
-            time.sleep(0.05)
-        raise AssertionError(f"the simulator gave no status of station {number}")
-
-    def close(self):
-        if self.process.poll() is None:
-            try:
-                self.command("quit")
-                self.process.stdin.close()
-                self.process.wait(timeout=5)
-            except (OSError, subprocess.TimeoutExpired):
-                self.process.kill()
-                self.process.wait()
-        self.out.close()
-
-
-def wait_for_line(path, pattern, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path):
-            for line in open(path, errors="replace").read().split("\n"):
-                found = re.search(pattern, line)
-                if found:
-                    return found.group(1)
-        time.sleep(0.05)
-    raise AssertionError(f"{what}: not within {timeout} s")
 
 
 def panel_js(entry, body):
