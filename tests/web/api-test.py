@@ -126,6 +126,7 @@ def writes_and_reads(options, sim, work):
         check(b"event: scan" in read_until(first, b"event: scan", 10), "then one event per scan")
         second, _ = open_stream(url)
         third, head = open_stream(url)
+        head += read_until(third, b"}", 5) if b"}" not in head else b""
         check(b" 503 " in head[:20] and b"--http-clients" in head,
               f"the third stream of two allowed is refused: {head[:60]!r}")
         for sock in (first, second, third):
