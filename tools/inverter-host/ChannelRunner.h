@@ -64,6 +64,10 @@ class ChannelRunner {
   void Stop();
   void Join();
 
+  // The kernel's table of the channel now (also mid-scan); empty while not initialised.
+  std::vector<KvTagRecord> Tags() const { return kernel_.Tags(number_); }
+  bool State(KvChannelRecord& record) const { return kernel_.ChannelState(number_, record); }
+  int32_t Number() const { return number_; }
   bool HasTag(const std::string& tag) const;
   std::string AddressOf(const std::string& tag) const;
   int Scans() const { return scans_.load(); }

@@ -37,16 +37,44 @@ void EventFeed::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+
+// Scans completed, over all channels: an event goes out when it grows.
+int64_t ScansOf(const GatewayView& view) {
+  int64_t scans = 0;
+  for (const GatewayChannel& channel : view.channels) scans += channel.state.scans;
+  return scans;
+}
+
+}  // namespace
+
+// The gateway's view changes as values come in mid-scan; subscribers get one event per scan,
+// and one at least every second while a scan takes longer (a silent inverter's time-outs).
 void EventFeed::Follow() {
+  constexpr auto kLongest = std::chrono::milliseconds(1000);
+  auto published = std::chrono::steady_clock::now();
+  uint64_t serial = 0;
+  {
+    std::lock_guard lock(mutex_);
+    serial = view_ ? view_->serial : 0;
+  }
   while (!stop_) {
-    uint64_t serial = 0;
+    std::shared_ptr<const GatewayView> view =
+        gateway_.WaitForChange(serial, std::chrono::milliseconds(100));
+    if (view->serial == serial && std::chrono::steady_clock::now() - published < kLongest) continue;
+    serial = view->serial;
+    int64_t before = 0;
+    uint64_t sent = 0;
     {
       std::lock_guard lock(mutex_);
-      serial = view_ ? view_->serial : 0;
+      before = view_ ? ScansOf(*view_) : -1;
+      sent = view_ ? view_->serial : 0;
     }
-    std::shared_ptr<const GatewayView> view =
-        gateway_.WaitForChange(serial, std::chrono::milliseconds(200));
-    if (view->serial != serial) Publish(view);
+    const bool due = std::chrono::steady_clock::now() - published >= kLongest;
+    if (view->serial != sent && (ScansOf(*view) != before || due)) {
+      Publish(view);
+      published = std::chrono::steady_clock::now();
+    }
   }
 }
 

@@ -133,6 +133,7 @@ ChannelListener& Gateway::Listener(ChannelListener& monitor) {
 
 void Gateway::Starting(const std::vector<std::unique_ptr<ChannelRunner>>& runners) {
   for (const auto& runner : runners) runners_.push_back(runner.get());
+  refresher_ = std::thread([this] { Refresh(); });
   for (; started_ < services_.size(); ++started_) {
     Service& service = *services_[started_];
     try {
@@ -146,6 +147,12 @@ void Gateway::Starting(const std::vector<std::unique_ptr<ChannelRunner>>& runner
 }
 
 void Gateway::Stopped() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    stop_.notify_all();
+  }
+  if (refresher_.joinable()) refresher_.join();
   while (started_ > 0) {
     Service& service = *services_[--started_];
     service.Stop();
@@ -162,24 +169,62 @@ void Gateway::OnFailure(const std::string& text) {
 }
 
 void Gateway::OnScan(const ScanSnapshot& snapshot) {
-  TakeIn(snapshot);
+  TakeIn(snapshot.number, snapshot.state, snapshot.tags, &snapshot.deviceStatus);
   WatchLate(snapshot);
   if (monitor_) monitor_->OnScan(snapshot);
 }
 
-void Gateway::TakeIn(const ScanSnapshot& snapshot) {
-  std::lock_guard lock(mutex_);
-  auto view = std::make_shared<GatewayView>(*view_);
-  for (GatewayChannel& channel : view->channels) {
-    if (channel.number != snapshot.number) continue;
-    channel.state = snapshot.state;
-    channel.tags = snapshot.tags;
-    channel.deviceStatus = snapshot.deviceStatus;
+void Gateway::Refresh() {
+  constexpr auto kPeriod = std::chrono::milliseconds(10);
+  std::unique_lock lock(mutex_);
+  while (!stop_.wait_for(lock, kPeriod, [this] { return stopping_; })) {
+    lock.unlock();
+    for (ChannelRunner* runner : runners_) {
+      if (runner->Finished()) continue;
+      KvChannelRecord state{};
+      std::vector<KvTagRecord> tags = runner->Tags();
+      if (!tags.empty() && runner->State(state)) TakeIn(runner->Number(), state, std::move(tags));
+    }
+    lock.lock();
   }
+}
+
+namespace {
+
+bool Same(const KvTagRecord& a, const KvTagRecord& b) {
+  return a.value == b.value && a.timeStamp == b.timeStamp && a.quality == b.quality &&
+         a.writeState == b.writeState && a.writeTime == b.writeTime && a.writeValue == b.writeValue;
+}
+
+bool Same(const std::vector<KvTagRecord>& a, const std::vector<KvTagRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!Same(a[i], b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void Gateway::TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags,
+                     const std::string* deviceStatus) {
+  std::lock_guard lock(mutex_);
+  const GatewayChannel* known = view_->Channel(channel);
+  if (!known || (Same(known->tags, tags) && known->state.scans == state.scans &&
+                 (!deviceStatus || *deviceStatus == known->deviceStatus)))
+    return;
+  auto view = std::make_shared<GatewayView>(*view_);
   for (GatewayDevice& device : view->devices)
-    if (device.channel == snapshot.number) device.points = PointIndexes(device, snapshot.tags);
+    if (device.channel == channel && (device.points.empty() || known->tags.size() != tags.size()))
+      device.points = PointIndexes(device, tags);
+  for (GatewayChannel& shown : view->channels) {
+    if (shown.number != channel) continue;
+    shown.state = state;
+    shown.tags = std::move(tags);
+    if (deviceStatus) shown.deviceStatus = *deviceStatus;
+  }
   ++view->serial;
   view->takenMs = NowMs();
+  serial_.store(view->serial, std::memory_order_release);
   view_ = std::move(view);
   changed_.notify_all();
 }

@@ -4,7 +4,8 @@
 // finds the inverters of every channel in its parameter block and adds the tags of the point
 // table (PointTable.h) for each, named "gw.ENTRY.KEY"; the driver merges their reads with the
 // channel's own, so no extra transaction goes on the line. After each scan it takes the
-// kernel's table into a new GatewayView, which services read through View() (a shared,
+// kernel's table into a new GatewayView (and every few milliseconds in between, so that a
+// value is served as soon as it is read), which services read through View() (a shared,
 // immutable copy: cheap and thread-safe) or wait for through WaitForChange(). Write() queues a
 // write through the channel's runner, which sends it before the next scan's reads, and blocks
 // until the write pass reports it (acknowledged, refused with the NAK's code and meaning, out
@@ -13,12 +14,14 @@
 // are two such services; another plugs in beside them the same way.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,8 @@ class Gateway final : public SessionHooks, public ChannelListener {
   std::chrono::milliseconds WriteExpiry() const { return writeExpiry_; }
 
   std::shared_ptr<const GatewayView> View() const;
+  // The serial of the current view, without a lock: a reader keeps its view until it changes.
+  uint64_t Serial() const { return serial_.load(std::memory_order_acquire); }
   // The view once its serial is past `serial`, or the current one after `timeout`.
   std::shared_ptr<const GatewayView> WaitForChange(uint64_t serial,
                                                    std::chrono::milliseconds timeout) const;
@@ -70,7 +75,10 @@ class Gateway final : public SessionHooks, public ChannelListener {
     double asked;
     std::string outcome;
   };
-  void TakeIn(const ScanSnapshot& snapshot);
+  // `deviceStatus`: the driver's status lines after a scan; null between scans.
+  void TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags,
+              const std::string* deviceStatus = nullptr);
+  void Refresh();
   void WatchLate(const ScanSnapshot& snapshot);
 
   const std::string name_;
@@ -79,10 +87,14 @@ class Gateway final : public SessionHooks, public ChannelListener {
   std::vector<std::unique_ptr<Service>> services_;
   size_t started_ = 0;
   std::vector<ChannelRunner*> runners_;
+  std::thread refresher_;  // takes the kernel's values in as they are read, between scans too
+  bool stopping_ = false;
+  std::condition_variable stop_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::shared_ptr<const GatewayView> view_;
+  std::atomic<uint64_t> serial_{0};
   // Writes whose client was told they failed or expired, by channel and tag: if one is still
   // sent and acknowledged later, the log says so.
   std::map<std::pair<int32_t, std::string>, Unanswered> unanswered_;

@@ -38,7 +38,7 @@ uint16_t AgeOf(const KvTagRecord* tag, int64_t now) {
 
 // One register or bit; false when its value must not be given.
 bool ReadOne(const GatewayView& view, const GatewayDevice& device, bool answering, PointTable table,
-             uint16_t address, uint16_t& out) {
+             uint16_t address, int64_t now, uint16_t& out) {
   out = 0;
   const PointDef* point = FindPoint(table, address);
   if (table == PointTableInput && !point && address >= kAgeBase) {
@@ -47,8 +47,8 @@ bool ReadOne(const GatewayView& view, const GatewayDevice& device, bool answerin
         FindPoint(table, static_cast<uint16_t>(address - (quality ? kQualityBase : kAgeBase)));
     if (!of) return true;
     const KvTagRecord* tag = view.Point(device, RowOf(*of));
-    out = quality ? static_cast<uint16_t>(tag ? tag->quality : KV_QUALITY_NOT_READ)
-                  : AgeOf(tag, view.takenMs);
+    out =
+        quality ? static_cast<uint16_t>(tag ? tag->quality : KV_QUALITY_NOT_READ) : AgeOf(tag, now);
     return true;
   }
   if (!point) return true;  // a gap reads 0
@@ -73,9 +73,10 @@ bool ReadOne(const GatewayView& view, const GatewayDevice& device, bool answerin
 ModbusException ReadPoints(const GatewayView& view, const GatewayDevice& device, PointTable table,
                            uint16_t first, uint16_t count, uint16_t* out) {
   const bool answering = Answering(view, device);
+  const int64_t now = NowMs();
   bool failed = false;
   for (uint16_t i = 0; i < count; ++i)
-    if (!ReadOne(view, device, answering, table, static_cast<uint16_t>(first + i), out[i]))
+    if (!ReadOne(view, device, answering, table, static_cast<uint16_t>(first + i), now, out[i]))
       failed = true;
   return failed ? ModbusExceptionGatewayTarget : ModbusExceptionNone;
 }

@@ -58,16 +58,17 @@ bool ModbusRequests::Answer(const uint8_t* query, int length) {
   if (length < header_ + 1) return false;
   const uint8_t unit = query[header_ - 1];
   const uint8_t function = query[header_];
-  const std::shared_ptr<const GatewayView> view = gateway_.View();
-  const GatewayDevice* device = view->Device(unit);
+  if (!view_ || view_->serial != gateway_.Serial()) view_ = gateway_.View();
+  const GatewayView& view = *view_;
+  const GatewayDevice* device = view.Device(unit);
   if (!device) return Refuse(query, ModbusExceptionGatewayPath);
   switch (function) {
     case kReadDiscrete:
-      return Read(query, length, *view, *device, PointTableDiscrete, kDiscreteInputs);
+      return Read(query, length, view, *device, PointTableDiscrete, kDiscreteInputs);
     case kReadHolding:
-      return Read(query, length, *view, *device, PointTableHolding, kHoldingRegisters);
+      return Read(query, length, view, *device, PointTableHolding, kHoldingRegisters);
     case kReadInput:
-      return Read(query, length, *view, *device, PointTableInput, kInputRegisters);
+      return Read(query, length, view, *device, PointTableInput, kInputRegisters);
     case kWriteSingle:
     case kWriteMultiple:
       return Write(query, length, *device);

@@ -35,6 +35,7 @@ class ModbusRequests {
   const std::string who_;
   modbus_t* context_;
   modbus_mapping_t* mapping_;
+  std::shared_ptr<const GatewayView> view_;  // kept until the gateway has a newer one
   int header_;
 };
 

@@ -134,7 +134,8 @@ std::string StateKey(const GatewayView& view, const GatewayDevice& device) {
 const char* AvailabilityOf(const GatewayView& view, const GatewayDevice& device) {
   const PointDef* link = FindPoint(PointTableInput, 6);
   const KvTagRecord* tag = link ? view.Point(device, RowOf(*link)) : nullptr;
-  return tag && tag->quality == KV_QUALITY_GOOD && tag->value != 0 ? "online" : "offline";
+  if (!tag || tag->quality == KV_QUALITY_NOT_READ) return "";
+  return tag->quality == KV_QUALITY_GOOD && tag->value != 0 ? "online" : "offline";
 }
 
 std::vector<DiscoveryMessage> DiscoveryFor(const MqttTopics& topics, const std::string& prefix,

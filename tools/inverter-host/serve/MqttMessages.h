@@ -28,7 +28,8 @@ struct MqttTopics {
 std::string StateJson(const GatewayView& view, const GatewayDevice& device);
 // What the state's "changed" test compares: values and qualities, no time stamps.
 std::string StateKey(const GatewayView& view, const GatewayDevice& device);
-// "online" while the inverter answers (DEVICELINK 1), else "offline".
+// "online" while the inverter answers (DEVICELINK 1), else "offline"; "" before its link state
+// was first read.
 const char* AvailabilityOf(const GatewayView& view, const GatewayDevice& device);
 
 struct DiscoveryMessage {

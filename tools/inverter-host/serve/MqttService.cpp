@@ -168,6 +168,7 @@ void MqttService::OnMessage(mosquitto*, void* self, const mosquitto_message* mes
       std::string(static_cast<const char*>(message->payload),
                   static_cast<size_t>(message->payloadlen > 0 ? message->payloadlen : 0)),
       Clock::now()};
+  if (message->payloadlen <= 0) return;  // a retained command cleared, or nothing at all
   if (message->retain) {
     // Kept by the broker from some time ago: not a command of now.
     service->gateway_.Warn(service->Name() + ": " + command.topic +
@@ -223,7 +224,7 @@ void MqttService::PublishView(const GatewayView& view) {
       last.at = now;
     }
     const std::string availability = AvailabilityOf(view, device);
-    if (all || availability != last.availability) {
+    if (!availability.empty() && (all || availability != last.availability)) {
       const auto presence = presence_.find(device.name);
       if (presence != presence_.end())
         Publish(presence->second, topics_.Availability(device), availability, true);

@@ -39,21 +39,28 @@ const char* TableName(PointTable table) {
   return "?";
 }
 
+// One line of the map's table.
+void AddRow(std::string& text, const char* table, int address, const std::string& name,
+            const std::string& item, const std::string& meaning) {
+  text.append("| ").append(table).append(" | ").append(std::to_string(address));
+  text.append(" | ").append(name).append(" | ").append(item).append(" | ");
+  text.append(meaning).append(" |\n");
+}
+
 }  // namespace
 
 std::string RegisterMapText() {
   std::string text = "| Table | Address | Name | Item | Meaning |\n|---|---|---|---|---|\n";
   for (const PointDef& point : kPoints) {
-    text += std::string("| ") + TableName(point.table) + " | " + std::to_string(point.address) +
-            " | " + point.key + " | " + point.item +
-            (point.sub >= 0 ? " " + std::to_string(point.sub) : std::string()) + " | " +
-            point.meaning + " |\n";
+    std::string item = point.item;
+    if (point.sub >= 0) item.append(" ").append(std::to_string(point.sub));
+    AddRow(text, TableName(point.table), point.address, point.key, item, point.meaning);
     if (point.table != PointTableInput) continue;
-    text += std::string("| input register | ") + std::to_string(point.address + kAgeBase) + " | " +
-            point.key + ".age | | age of " + point.key + ", 0.1 s (65535: none or longer) |\n";
-    text += std::string("| input register | ") + std::to_string(point.address + kQualityBase) +
-            " | " + point.key + ".quality | | quality of " + point.key +
-            ": 0 good, 1 bad, 2 not read, 3 invalid, 4 out of service |\n";
+    const std::string key = point.key;
+    AddRow(text, "input register", point.address + kAgeBase, key + ".age", "",
+           "age of " + key + ", 0.1 s (65535: none or longer)");
+    AddRow(text, "input register", point.address + kQualityBase, key + ".quality", "",
+           "quality of " + key + ": 0 good, 1 bad, 2 not read, 3 invalid, 4 out of service");
   }
   return text;
 }

@@ -67,9 +67,11 @@ std::string WritePermissions::Text() const {
   if (rules_.empty()) return "none";
   std::string text;
   for (const Rule& rule : rules_) {
-    std::string item = rule.entry < 0 ? std::string() : std::to_string(rule.entry);
-    if (!rule.key.empty()) item += (item.empty() ? "" : ":") + rule.key;
-    text += (text.empty() ? "" : ",") + (item.empty() ? std::string("all") : item);
+    if (!text.empty()) text.append(",");
+    if (rule.entry >= 0) text.append(std::to_string(rule.entry));
+    if (rule.entry >= 0 && !rule.key.empty()) text.append(":");
+    text.append(rule.key);
+    if (rule.entry < 0 && rule.key.empty()) text.append("all");
   }
   return text;
 }
