@@ -166,7 +166,7 @@ function drawTrend() {
   if (!rows.length) rows.push([new Date()].concat(shown.map(() => null)));
   const options = {file: rows, labels: ['time'].concat(shown.map((s) => s.label)),
                    connectSeparatedPoints: true, legend: 'always', labelsDiv: el('#trend-legend'),
-                   drawPoints: false, strokeWidth: 2, ylabel: ''};
+                   drawPoints: false, strokeWidth: 2, axes: {x: {axisLabelWidth: 70}}};
   if (!shown.length) { options.labels = ['time', '–']; options.file = [[new Date(), null]]; }
   if (page.chart) {
     page.chart.updateOptions(options);

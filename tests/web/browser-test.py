@@ -161,6 +161,9 @@ def run(options, work):
 
         # 5. Screenshots, at desktop and at phone width.
         os.makedirs(options.artefacts, exist_ok=True)
+        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=1160,
+                     deviceScaleFactor=1, mobile=False)
+        time.sleep(0.5)
         size = browser.screenshot(os.path.join(options.artefacts, "web-page.png"))
         check(size > 10000, f"screenshot web-page.png, {size} bytes")
         browser.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
