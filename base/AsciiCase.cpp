@@ -1,3 +1,4 @@
+// The ASCII case fold: upper-casing and comparing texts by the letters a to z alone.
 #include "base/AsciiCase.h"
 
 namespace kv {

@@ -1,3 +1,4 @@
+// The reader of integers written as text, under the rules each caller gives.
 #include "base/IntegerText.h"
 
 namespace kv {

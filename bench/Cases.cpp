@@ -1,3 +1,4 @@
+// The measured operations, each a call sequence of the kernel on the driver's sink.
 #include "bench/Cases.h"
 
 namespace kv::bench {

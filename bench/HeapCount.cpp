@@ -1,3 +1,4 @@
+// The count of heap blocks the driver asks for while a window is open.
 #include "bench/HeapCount.h"
 
 namespace kv::bench {

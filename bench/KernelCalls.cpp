@@ -1,3 +1,4 @@
+// The kernel's calls on the sink through its IDrEvent slots, and the frames they give.
 #include "bench/KernelCalls.h"
 
 #include "platform/OleString.h"

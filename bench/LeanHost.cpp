@@ -1,3 +1,4 @@
+// Host objects for measuring the driver, keeping only what it stores.
 #include "bench/LeanHost.h"
 
 #include <algorithm>

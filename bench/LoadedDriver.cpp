@@ -1,3 +1,4 @@
+// The driver library loaded as a host does, beside the stand-in kernel.
 #include "bench/LoadedDriver.h"
 
 #include <memory>

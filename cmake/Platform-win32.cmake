@@ -1,7 +1,8 @@
 # Windows build: the system's OLE Automation strings and variants come from oleaut32, the
-# version-information services of the module information reader from version.
+# version-information services of the module information reader from version, the TCP line's
+# sockets from ws2_32.
 enable_language(RC)
-target_link_libraries(kv_platform PUBLIC oleaut32 version)
+target_link_libraries(kv_platform PUBLIC oleaut32 version ws2_32)
 
 # Korvadine.dll: no "lib" prefix, exports from the module definition file only, stdcall names
 # without @N, and the version resource.

@@ -1,3 +1,4 @@
+// The bridge manager: one driver bridge per calling thread, and the loaded kernel.
 #include "entry/BridgeMgr.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A thread's driver bridge: its event sink, the kernel's driver and the calls to it.
 #include "entry/DriverBridge.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Reading the device entries of the sink's block: used entries, stations and their range.
 #include "event/DeviceEntries.h"
 
 #include "base/CountedText.h"

@@ -1,3 +1,4 @@
+// The generic event sink: its default interface answers, its log and the objects it keeps.
 #include "event/EventImp.h"
 
 #include "platform/OleValues.h"

@@ -1,3 +1,4 @@
+// Calls on the host's objects that hand back texts, variants or tags, as C++ values.
 #include "event/HostCalls.h"
 
 #include "base/Error.h"

@@ -1,3 +1,4 @@
+// Frame pieces: a tag's station digits, bytes taken from a reply, hexadecimal numbers.
 #include "event/LinkFrame.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // Pieces of the computer-link frames shared by the request builders and the reply checks.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "host/TagObjects.h"
 #include "model/ExtDefine.h"
+#include "model/ItemFields.h"
+#include "model/ItemTable.h"
 
 namespace kv {
 
@@ -41,34 +45,27 @@ inline constexpr int32_t kAlarmCodeDigits = 2;
 // An acknowledgement: ACK, the station, CR.
 inline constexpr int32_t kAckStationOffset = 1;
 
-// What a tag of each item takes from a read reply.
-enum ReplyField : uint8_t {
-  FieldNumber,     // all the data digits
-  FieldAlarmCode,  // one code: the first for sub-address 0, the second for 1
-  FieldStatusBit,  // bit `sub-address` of the status byte
-  FieldNothing,
-};
-
-// One row per item: the data digits of its read reply and the field its tags take. FRE_SET and
-// POWER are never read.
+// One row per item: the data digits of its read reply and the field its tags take, from the item
+// rows. FRE_SET and POWER are never read.
 struct ItemReply {
   Item item;
   int32_t digits;
   ReplyField field;
 };
-inline constexpr ItemReply kItemReplies[kItemCount] = {
-    {ItemMode, 4, FieldNumber},      {ItemFreOutput, 4, FieldNumber},
-    {ItemCurOutput, 4, FieldNumber}, {ItemVolOutput, 4, FieldNumber},
-    {ItemFreSet, 4, FieldNumber},    {ItemAlm, 4, FieldAlarmCode},
-    {ItemPower, 4, FieldNothing},    {ItemSts, 2, FieldStatusBit},
-};
 
-constexpr bool ItemRepliesInItemOrder() {
-  for (int32_t i = 0; i < kItemCount; ++i)
-    if (kItemReplies[i].item != i) return false;
-  return true;
+constexpr std::array<ItemReply, kItemCount> BuildItemReplies() {
+  std::array<ItemReply, kItemCount> replies{};
+  for (size_t i = 0; i < replies.size(); ++i)
+    replies[i] = {kItems[i].item, kItems[i].replyDigits, kItems[i].replyField};
+  return replies;
 }
-static_assert(ItemRepliesInItemOrder(), "kItemReplies is indexed by item number");
+
+inline constexpr std::array<ItemReply, kItemCount> kItemReplies = BuildItemReplies();
+
+// An alarm reply carries a code for every sub-address of the item.
+static_assert(kItemReplies[ItemAlm].digits ==
+                  kAlarmCodeDigits * (kItems[ItemAlm].levels[0].Max + 1),
+              "an alarm reply carries a code for every sub-address");
 
 // The station number of the tag as two hexadecimal digits; throws kv::Error when it lies
 // outside 0..255, which the two digits cannot carry.

@@ -1,3 +1,4 @@
+// The inverter's event sink: its channel, its texts for the host and the objects it lets go.
 #include "event/MyEvent.h"
 
 namespace kv {

@@ -1,5 +1,6 @@
 // Request frames: ENQ, station, instruction code, waiting time, data, sum check, CR.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,7 +63,8 @@ class FrameBuilder {
 
 // The station, the item's instruction code of `codes` and the waiting time; the item, or -1 for
 // a tag without an item, with a station outside 0..255, or whose item has no code in `codes`.
-int32_t StartFrame(ITag* tag, const std::string_view (&codes)[kItemCount], FrameBuilder& frame) {
+int32_t StartFrame(ITag* tag, const std::array<std::string_view, kItemCount>& codes,
+                   FrameBuilder& frame) {
   const int32_t item = tag->GetItemIndex();
   if (!IsItemNumber(item)) return -1;
   uint32_t station = 0;

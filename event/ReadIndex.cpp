@@ -1,3 +1,4 @@
+// The index of listed commands by request, for merging equal reads.
 #include "event/ReadIndex.h"
 
 #include <iterator>

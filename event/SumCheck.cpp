@@ -1,3 +1,4 @@
+// The computer link's sum check and the hexadecimal fields of its frames.
 #include "event/SumCheck.h"
 
 #include <algorithm>

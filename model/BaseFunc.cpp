@@ -1,3 +1,4 @@
+// Text helpers: frame bytes to strings and back, strict integers, host texts, trimming.
 #include "model/BaseFunc.h"
 
 #include <cstring>

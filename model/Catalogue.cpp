@@ -1,3 +1,4 @@
+// Look-ups in the device type list, and the tag templates copied out to the host.
 #include "model/Catalogue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The built-in protocol parameter definitions, of which this driver has none.
 #include "model/ConstDef.h"
 
 namespace kv {

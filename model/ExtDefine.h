@@ -1,34 +1,29 @@
-// The inverter item catalogue: parallel tables indexed by item number 0..7.
+// The item catalogue's tables by the names the host knows, indexed by item number 0..7: columns
+// of the item rows.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
+
+#include "model/ItemFields.h"
+#include "model/ItemTable.h"
 
 namespace kv {
 
-inline constexpr int kItemCount = 8;
+static_assert(std::size(kItems) == kItemCount, "one item row per item number");
 
-enum Item : int32_t {
-  ItemMode = 0,
-  ItemFreOutput = 1,
-  ItemCurOutput = 2,
-  ItemVolOutput = 3,
-  ItemFreSet = 4,
-  ItemAlm = 5,
-  ItemPower = 6,
-  ItemSts = 7,
-};
-
-inline constexpr std::string_view ItemNames[kItemCount] = {
-    "MODE", "FRE_OUTPUT", "CUR_OUTPUT", "VOL_OUTPUT", "FRE_SET", "ALM", "POWER", "STS"};
+inline constexpr std::array<std::string_view, kItemCount> ItemNames = ItemColumn(&ItemRow::name);
 // Computer-link instruction codes; empty where the item cannot be read or written.
-inline constexpr std::string_view ReadCodes[kItemCount] = {"7B", "6F", "70", "71",
-                                                           "",   "74", "",   "7A"};
-inline constexpr std::string_view WriteCodes[kItemCount] = {"FB", "", "", "", "EE", "", "FA", ""};
+inline constexpr std::array<std::string_view, kItemCount> ReadCodes =
+    ItemColumn(&ItemRow::readCode);
+inline constexpr std::array<std::string_view, kItemCount> WriteCodes =
+    ItemColumn(&ItemRow::writeCode);
 // Hexadecimal digits in the data field of a write request.
-inline constexpr int32_t WriteDigits[kItemCount] = {4, 0, 0, 0, 4, 0, 2, 0};
-inline constexpr int32_t BlockSizes[kItemCount] = {1, 1, 1, 1, 1, 1, 1, 1};
-inline constexpr bool ItemFlags[kItemCount] = {true, true, true, true, true, true, true, true};
+inline constexpr std::array<int32_t, kItemCount> WriteDigits = ItemColumn(&ItemRow::writeDigits);
+inline constexpr std::array<int32_t, kItemCount> BlockSizes = ItemColumn(&ItemRow::blockSize);
+inline constexpr std::array<bool, kItemCount> ItemFlags = ItemColumn(&ItemRow::itemFlag);
 
 inline constexpr bool IsItemNumber(int32_t item) {
   return item >= 0 && item < kItemCount;

@@ -1,3 +1,4 @@
+// The parameter block's defaults and the check that clears stale device entries.
 #include "model/ParamBlock.h"
 
 #include <cstring>

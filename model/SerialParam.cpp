@@ -1,3 +1,4 @@
+// The default serial settings, and the port name a parameter block holds.
 #include "model/SerialParam.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Numbers taken from the host's variants, and variants made from values.
 #include "model/VariantNumber.h"
 
 #include <cmath>

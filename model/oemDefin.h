@@ -2,11 +2,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "model/ExtDefine.h"
+#include "model/ItemFields.h"
+#include "model/ItemTable.h"
 #include "platform/OleString.h"
 
 namespace kv {
@@ -19,19 +23,20 @@ enum DeviceType : uint8_t {
   DeviceTypeE500 = 2,
   DeviceTypeF500 = 3,
 };
-inline constexpr int kLevelCount = 2;
-
-struct TRange {
-  int32_t Min;
-  int32_t Max;
-};
-
-// {-1, -1}: the level must be absent.
-inline constexpr TRange kNoLevel = {-1, -1};
-
-// Indexed ((type - 1) * 8 + item) * 2 + level; the three types share one set of values.
+// Indexed ((type - 1) * 8 + item) * 2 + level; the three types share the item rows' ranges.
 inline constexpr int kSubAddressRangeCount = kDeviceTypeCount * kItemCount * kLevelCount;
-extern const std::array<TRange, kSubAddressRangeCount> SubAddressRanges;
+
+constexpr std::array<TRange, kSubAddressRangeCount> BuildSubAddressRanges() {
+  std::array<TRange, kSubAddressRangeCount> ranges{};
+  size_t cell = 0;
+  for (int type = 0; type < kDeviceTypeCount; ++type)
+    for (const ItemRow& row : kItems)
+      for (const TRange& range : row.levels) ranges[cell++] = range;
+  return ranges;
+}
+
+inline constexpr std::array<TRange, kSubAddressRangeCount> SubAddressRanges =
+    BuildSubAddressRanges();
 inline constexpr bool SubAddressHex[kLevelCount] = {false, false};
 
 inline constexpr TRange DeviceAddressRanges[kDeviceTypeCount] = {{0, 255}, {0, 255}, {0, 255}};
@@ -65,9 +70,33 @@ struct TTagTemplateDef {
   double MinValue;
 };
 
-inline constexpr int kTagTemplateCount = 10;
-extern const TTagTemplateDef TagTemplates[kTagTemplateCount];
+// The templates of the link-status tags, which follow those of the items.
+inline constexpr TTagTemplateDef kLinkTagTemplates[] = {
+    {"COMMLINK", "\xD7\xDC\xCF\xDF\xCF\xDF\xC2\xB7\xCD\xA8\xD1\xB6\xD7\xB4\xBF\xF6", 0, AccessRead,
+     5.0, 0.0},
+    {"DEVICELINK",
+     "\xB8\xF7\xD7\xD3\xC9\xE8\xB1\xB8\xCF\xDF\xC2\xB7\xCD\xA8\xD1\xB6\xD7\xB4\xBF\xF6", 0,
+     AccessRead, 5.0, 0.0},
+};
 
-enum Access : int32_t { AccessRead = 0, AccessWrite = 1, AccessReadWrite = 2 };
+inline constexpr int kTagTemplateCount =
+    kItemCount + static_cast<int>(std::size(kLinkTagTemplates));
+
+constexpr TTagTemplateDef TemplateOf(const ItemRow& row) {
+  const ItemTemplate& editor = row.editor;
+  const auto access = static_cast<uint8_t>(row.access);
+  return {row.name, editor.description, editor.dataKind, access, editor.maxValue, editor.minValue};
+}
+
+constexpr std::array<TTagTemplateDef, kTagTemplateCount> BuildTagTemplates() {
+  std::array<TTagTemplateDef, kTagTemplateCount> templates{};
+  size_t next = 0;
+  for (const ItemRow& row : kItems) templates[next++] = TemplateOf(row);
+  for (const TTagTemplateDef& link : kLinkTagTemplates) templates[next++] = link;
+  return templates;
+}
+
+// The items' templates in item order, then the link-status tags'.
+inline constexpr std::array<TTagTemplateDef, kTagTemplateCount> TagTemplates = BuildTagTemplates();
 
 }  // namespace kv

@@ -18,7 +18,7 @@ sim_cleanup() {
 
 # sim_start PROGRAM DIR [OPTION...]: the simulator, started with the options, with its control
 # commands from the FIFO DIR/control, open on descriptor 3, and its output in DIR/sim.out. Sets sim_pid and pty, the path of its
-# pseudo-terminal (its first line of output).
+# pseudo-terminal (its first line of output; with --tcp 127.0.0.1:0 its tcp://127.0.0.1:PORT).
 sim_start() {
   local program=$1 dir=$2
   shift 2

@@ -1,3 +1,4 @@
+// The configuration document: its interface answers over a copy of the caller's block.
 #include "wizard/Document.h"
 
 #include "base/Boundary.h"

@@ -1,3 +1,4 @@
+// The host's install directory, read from where the host registers it.
 #include "wizard/InstallDir.h"
 
 #include <string_view>

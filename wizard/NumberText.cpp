@@ -1,3 +1,4 @@
+// Reading the integers a user types into the wizard.
 #include "wizard/NumberText.h"
 
 #include "base/IntegerText.h"

@@ -1,3 +1,4 @@
+// The four fixed protocol parameters: keys, values and their fields in the block.
 #include "wizard/ProtocolParams.h"
 
 #include <algorithm>

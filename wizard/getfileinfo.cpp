@@ -1,3 +1,4 @@
+// The module information reader: a library file's version texts and the install path.
 #include "wizard/getfileinfo.h"
 
 #include <cstdint>

@@ -1,43 +1,15 @@
 #include "hostlibs/kernel/ChannelConfig.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "base/CountedText.h"
 #include "base/Define.h"
 #include "base/Error.h"
 #include "host/LineBytes.h"
+#include "host/LineSettings.h"
 
 namespace kv::kernel {
 namespace {
-
-[[noreturn]] void BadByte(size_t offset, const char* what, uint8_t value,
-                          const std::string& allowed) {
-  throw Error("line settings: byte " + std::to_string(offset) + " (" + what + ") is " +
-              std::to_string(value) + "; " + allowed + " expected");
-}
-
-SerialSettings LineOf(const uint8_t* block) {
-  SerialSettings line;
-  const uint8_t data = block[kLineDataBitsOffset];
-  if (data < kLineMinDataBits || data > kLineMaxDataBits)
-    BadByte(kLineDataBitsOffset, "data bits", data,
-            std::to_string(kLineMinDataBits) + " to " + std::to_string(kLineMaxDataBits));
-  line.dataBits = data;
-  const uint8_t baud = block[kLineBaudOffset];
-  if (baud >= std::size(kLineBaudRates))
-    BadByte(kLineBaudOffset, "baud rate", baud, kLineBaudCodes);
-  line.baud = kLineBaudRates[baud];
-  const uint8_t parity = block[kLineParityOffset];
-  if (parity >= std::size(kLineParities))
-    BadByte(kLineParityOffset, "parity", parity, kLineParityCodes);
-  line.parity = kLineParities[parity].parity;
-  const uint8_t stop = block[kLineStopBitsOffset];
-  if (stop >= std::size(kLineStopBits))
-    BadByte(kLineStopBitsOffset, "stop bits", stop, kLineStopBitsCodes);
-  line.stopBits = kLineStopBits[stop];
-  return line;
-}
 
 // The first address level as a strict decimal number, -1 when it is none.
 int32_t StationOf(const std::string& address) {
@@ -70,7 +42,7 @@ ChannelConfig ReadChannelConfig(const uint8_t* bytes) {
   ChannelConfig config;
   config.port = ReadCounted(head.PortName);
   if (config.port.empty()) throw Error("the parameter block names no port");
-  config.line = LineOf(bytes);
+  config.line = LineSettingsOf(bytes);
   config.timeout = block.Timeout;
   config.interval = block.Interval;
   config.writeRetry = block.WriteRetry;

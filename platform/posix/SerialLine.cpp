@@ -1,56 +1,32 @@
 // Serial lines through termios: raw mode, the block's speed and character frame, no flow
-// control; the descriptor is non-blocking and waited on with poll.
+// control; the device locked for this program alone; the descriptor is non-blocking and waited
+// on with poll.
 #include "platform/SerialLine.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
+#include "PortHolder.h"
+#include "TermiosMode.h"
 #include "base/Error.h"
 #include "platform/LineReceive.h"
+#include "platform/ReplyLengths.h"
 
 namespace kv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Speed {
-  uint32_t baud;
-  speed_t code;
-};
-constexpr Speed kSpeeds[] = {
-    {300, B300},     {600, B600},       {1200, B1200},     {2400, B2400},
-    {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600}, {115200, B115200}, {230400, B230400},
-};
-
-speed_t SpeedCode(uint32_t baud) {
-  for (const Speed& speed : kSpeeds)
-    if (speed.baud == baud) return speed.code;
-  throw Error("unsupported baud rate " + std::to_string(baud));
-}
-
-tcflag_t SizeFlag(uint8_t dataBits) {
-  switch (dataBits) {
-    case 5:
-      return CS5;
-    case 6:
-      return CS6;
-    case 7:
-      return CS7;
-    case 8:
-      return CS8;
-    default:
-      throw Error("unsupported data bits " + std::to_string(dataBits));
-  }
-}
 
 // Linux numbers the slaves of its pseudo-terminals under these major device numbers.
 constexpr unsigned kPtySlaveMajorFirst = 136;
@@ -63,33 +39,49 @@ bool IsPseudoTerminal(int fd) {
   return number >= kPtySlaveMajorFirst && number <= kPtySlaveMajorLast;
 }
 
-void ApplySettings(int fd, const SerialSettings& settings) {
+// Sets the line's mode on `fd` and answers it.
+termios ApplySettings(int fd, const SerialSettings& settings) {
+  const TermiosMode line = TermiosOf(settings, IsPseudoTerminal(fd));
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) throw Error(ErrnoText(errno));
-  cfmakeraw(&mode);
-  mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-  const tcflag_t size = SizeFlag(settings.dataBits);
-  // A pseudo-terminal carries whole bytes without a character frame: it refuses any other
-  // size and a parity bit.
-  const bool framed = !IsPseudoTerminal(fd);
-  mode.c_cflag |= CLOCAL | CREAD | (framed ? size : CS8);
-  if (framed && settings.parity != SerialParity::None) mode.c_cflag |= PARENB;
-  if (framed && settings.parity == SerialParity::Odd) mode.c_cflag |= PARODD;
-  if (settings.stopBits == 2)
-    mode.c_cflag |= CSTOPB;
-  else if (settings.stopBits != 1)
-    throw Error("unsupported stop bits " + std::to_string(settings.stopBits));
-  mode.c_iflag &= ~(IXON | IXOFF | IXANY);
-  mode.c_cc[VMIN] = 0;
-  mode.c_cc[VTIME] = 0;
-  const speed_t speed = SpeedCode(settings.baud);
-  if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0 ||
-      tcsetattr(fd, TCSANOW, &mode) != 0)
-    throw Error(ErrnoText(errno));
+  ApplyTermiosMode(line, mode);
+  if (tcsetattr(fd, TCSANOW, &mode) != 0) throw Error(ErrnoText(errno));
+  return mode;
 }
+
+// The most bytes a wait may be set to end after.
+constexpr size_t kMaxMinimum = 255;
 
 [[noreturn]] void LineFailure(const std::string& port, const std::string& what, int error) {
   throw Error(port + ": " + what + ": " + ErrnoText(error));
+}
+
+[[noreturn]] void InUse(const std::string& name, const std::string& device) {
+  throw Error(name + ": in use by another program" + HolderOf(device));
+}
+
+// Opens `device` for this program alone: its lock taken, and other opens refused where the
+// device allows it. Throws kv::Error naming the line, and the holder where the system tells.
+int OpenAlone(const std::string& name, const std::string& device) {
+  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EBUSY) InUse(name, device);
+    LineFailure(name, "cannot open", error);
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) InUse(name, device);
+    LineFailure(name, "cannot lock", error);
+  }
+  // A device without a terminal's modes refuses the request; its lock still holds.
+  if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+    const int error = errno;
+    close(fd);
+    LineFailure(name, "cannot lock", error);
+  }
+  return fd;
 }
 
 }  // namespace
@@ -98,6 +90,39 @@ struct SerialLine::Native {
   int fd = -1;
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
+  termios mode{};            // as set on the device
+  uint32_t characterUs = 0;  // one character's time on the line
+  ReplyLengths replies;
+
+  // Makes a wait on the descriptor end once `count` bytes are in (at the first byte for 0 or
+  // 1). The terminal's minimum read count sets when a wait ends; where it does not, the wait
+  // ends at the first byte, and only costs more wake-ups.
+  void WakeAfter(size_t count) {
+    const cc_t minimum = static_cast<cc_t>(count > 1 ? std::min(count, kMaxMinimum) : 0);
+    if (mode.c_cc[VMIN] == minimum) return;
+    mode.c_cc[VMIN] = minimum;
+    tcsetattr(fd, TCSANOW, &mode);
+  }
+
+  // Appends to `pending` what comes within `waitMs`, waiting until `count` bytes are in where
+  // the terminal lets it; throws kv::Error naming `port` when the line fails.
+  void Receive(const std::string& port, size_t count, int64_t waitMs, std::string& pending) {
+    WakeAfter(count);
+    pollfd ready{fd, POLLIN, 0};
+    const int woken = poll(&ready, 1, PollMs(waitMs));
+    if (woken < 0 && errno != EINTR) LineFailure(port, "cannot receive", errno);
+    // Without a minimum count, a read of nothing answers 0; a wait for more may have ended
+    // with some in.
+    if (woken <= 0 && mode.c_cc[VMIN] == 0) return;
+    char buffer[256];
+    const ssize_t taken = read(fd, buffer, sizeof buffer);
+    if (taken > 0)
+      pending.append(buffer, static_cast<size_t>(taken));
+    else if (taken < 0 && errno != EAGAIN && errno != EINTR)
+      LineFailure(port, "cannot receive", errno);
+    else if (taken == 0 && woken > 0)
+      LineFailure(port, "cannot receive", EIO);
+  }
 };
 
 std::string DefaultSerialDevice(const std::string& port) {
@@ -116,16 +141,18 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
                        const SerialSettings& settings)
     : port_(port), device_(device), native_(new Native) {
   const std::string name = port == device ? port : port + " (" + device + ")";
-  native_->fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (native_->fd < 0) {
-    const int error = errno;
+  try {
+    native_->fd = OpenAlone(name, device);
+  } catch (...) {
     delete native_;
-    LineFailure(name, "cannot open", error);
+    throw;
   }
   try {
     if (!isatty(native_->fd)) throw Error("not a serial device");
-    ApplySettings(native_->fd, settings);
+    native_->mode = ApplySettings(native_->fd, settings);
+    native_->characterUs = CharacterUs(settings);
   } catch (const Error& failure) {
+    ioctl(native_->fd, TIOCNXCL);
     close(native_->fd);
     delete native_;
     throw Error(name + ": cannot set up the line: " + failure.what());
@@ -138,6 +165,8 @@ std::string SerialLine::Name() const {
 }
 
 SerialLine::~SerialLine() {
+  // The exclusive mode outlives this descriptor where the device stays open at its other end.
+  ioctl(native_->fd, TIOCNXCL);
   close(native_->fd);
   delete native_;
 }
@@ -164,24 +193,23 @@ void SerialLine::Write(const std::string& frame) {
   }
   tcdrain(native_->fd);
   native_->written = Clock::now();
+  native_->replies.Wrote(frame);
 }
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
-  return ReceiveThrough(native_->pending, terminator, deadline, reply,
-                        [this](int64_t leftMs, std::string& pending) {
-                          pollfd ready{native_->fd, POLLIN, 0};
-                          const int woken = poll(&ready, 1, static_cast<int>(leftMs));
-                          if (woken < 0 && errno != EINTR)
-                            LineFailure(port_, "cannot receive", errno);
-                          if (woken <= 0) return;
-                          char buffer[256];
-                          const ssize_t got = read(native_->fd, buffer, sizeof buffer);
-                          if (got > 0)
-                            pending.append(buffer, static_cast<size_t>(got));
-                          else if (got == 0 || (errno != EAGAIN && errno != EINTR))
-                            LineFailure(port_, "cannot receive", got == 0 ? EIO : errno);
-                        });
+  const size_t start = reply.size();
+  ReplyRest expected(native_->replies.Expected());
+  const bool ended = ReceiveThrough(
+      native_->pending, terminator, deadline, reply, [&](int64_t leftMs, std::string& pending) {
+        // Once a reply has begun, one wake-up for its rest, or for the time the rest takes.
+        const size_t rest = expected.After(reply.size() - start);
+        const int64_t waitMs =
+            rest ? std::min(leftMs, ArrivalMs(rest, native_->characterUs)) : leftMs;
+        native_->Receive(port_, rest, waitMs, pending);
+      });
+  if (ended) native_->replies.Replied(reply.size() - start);
+  return ended;
 }
 
 }  // namespace kv

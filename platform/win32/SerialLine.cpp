@@ -1,95 +1,68 @@
 // Serial lines through the communications API: the block's speed and character frame, no flow
-// control; reads wait through the comm time-outs, set afresh for the time left.
+// control, the port opened for this program alone; reads wait through the comm time-outs.
 //
-// A read waits for one byte with a total time-out only (the time left), which ends as soon as a
-// byte is in, then takes what else has arrived with an interval time-out of MAXDWORD and no total
-// time-out, which does not wait. The single-read form (interval and multiplier MAXDWORD, a total
-// constant) is documented to return at the first byte too, but Wine waits out its whole constant
-// for a full buffer, so every reply would take its time-out.
+// A reply whose length the line expects (the last reply to the same request had it) is read in
+// two calls: one byte with a total time-out of the time left, which ends at that byte, then the
+// rest with a total time-out of the time it takes on the line, which ends once the buffer is
+// full. A reply of unknown length is read in chunks with a total time-out of the time left and
+// an interval time-out of a few characters, which end soon after the reply has stopped coming.
+// The single-read form (interval and multiplier MAXDWORD, a total constant) is documented to
+// return at the first byte, but Wine waits out its whole constant for a full buffer, so every
+// reply would take its time-out; and a read of one byte at a time costs two calls a byte.
 #include "platform/SerialLine.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 
+#include "DcbMode.h"
+#include "LineErrors.h"
 #include "base/Error.h"
 #include "platform/LineReceive.h"
+#include "platform/ReplyLengths.h"
 
 namespace kv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string SystemReason(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string reason = length && text ? std::string(text, length) : std::string();
-  if (text) LocalFree(text);
-  while (!reason.empty() &&
-         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
-    reason.pop_back();
-  if (reason.empty()) reason = "system error " + std::to_string(error);
-  return reason;
-}
+// A write may take this long and this much a byte before it counts as failed.
+constexpr DWORD kWriteTimeoutMs = 1000;
+constexpr DWORD kWriteTimeoutPerByteMs = 10;
+// The pause between two bytes that ends a read, in characters of the line and at least in ms.
+constexpr uint32_t kReadPauseCharacters = 3;
+constexpr uint32_t kReadPauseMinMs = 2;
 
 [[noreturn]] void LineFailure(const std::string& port, const std::string& what) {
   throw Error(port + ": " + what + ": " + SystemReason(GetLastError()));
 }
 
-BYTE ParityCode(SerialParity parity) {
-  switch (parity) {
-    case SerialParity::Odd:
-      return ODDPARITY;
-    case SerialParity::Even:
-      return EVENPARITY;
-    default:
-      return NOPARITY;
-  }
+// How long a read waits after a byte for the next one: a few characters at `settings`, in ms.
+DWORD ReadPauseMs(const SerialSettings& settings) {
+  const uint32_t ms = (kReadPauseCharacters * CharacterUs(settings) + 999) / 1000;
+  return ms < kReadPauseMinMs ? kReadPauseMinMs : ms;
 }
 
+// The part of a reply a read waits for: the rest of it, or else its first byte.
+struct ReadPart {
+  size_t rest;
+  bool firstByte;
+};
+
+// A read's time-outs: the pause after a byte that ends it (0: none), and its whole time.
+struct ReadWait {
+  DWORD pauseMs;
+  DWORD totalMs;
+};
+
 void ApplySettings(HANDLE handle, const SerialSettings& settings) {
-  if (settings.dataBits < 5 || settings.dataBits > 8)
-    throw Error("unsupported data bits " + std::to_string(settings.dataBits));
-  if (settings.stopBits != 1 && settings.stopBits != 2)
-    throw Error("unsupported stop bits " + std::to_string(settings.stopBits));
   DCB mode{};
   mode.DCBlength = sizeof mode;
   if (!GetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
-  mode.BaudRate = settings.baud;
-  mode.ByteSize = settings.dataBits;
-  mode.Parity = ParityCode(settings.parity);
-  mode.StopBits = settings.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
-  mode.fBinary = TRUE;
-  mode.fParity = settings.parity != SerialParity::None;
-  mode.fOutxCtsFlow = FALSE;
-  mode.fOutxDsrFlow = FALSE;
-  mode.fDsrSensitivity = FALSE;
-  mode.fDtrControl = DTR_CONTROL_ENABLE;
-  mode.fRtsControl = RTS_CONTROL_ENABLE;
-  mode.fOutX = FALSE;
-  mode.fInX = FALSE;
-  mode.fAbortOnError = FALSE;
+  FillDcb(settings, mode);
   if (!SetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   SetupComm(handle, 4096, 4096);
-}
-
-// Read time-outs of an interval between bytes and a total, in ms.
-COMMTIMEOUTS ReadTimeouts(DWORD interval, DWORD total) {
-  COMMTIMEOUTS timeouts{};
-  timeouts.ReadIntervalTimeout = interval;
-  timeouts.ReadTotalTimeoutConstant = total;
-  return timeouts;
-}
-
-// One ReadFile with the given read time-outs; answers the bytes read.
-DWORD ReadWithTimeouts(HANDLE handle, const std::string& port, char* buffer, DWORD size,
-                       COMMTIMEOUTS timeouts) {
-  if (!SetCommTimeouts(handle, &timeouts)) LineFailure(port, "cannot receive");
-  DWORD got = 0;
-  if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
-  return got;
 }
 
 }  // namespace
@@ -98,6 +71,51 @@ struct SerialLine::Native {
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
+  DWORD readPauseMs = kReadPauseMinMs;
+  uint32_t characterUs = 0;  // one character's time on the line
+  ReplyLengths replies;
+  COMMTIMEOUTS timeouts{};  // as last set; set again only when a read needs others
+
+  // Appends to `pending` what comes within `leftMs`: the rest of a begun reply once it is in or
+  // its time on the line is over; the first byte of a reply of known length; otherwise what
+  // comes until it pauses.
+  void Receive(const std::string& port, ReadPart part, int64_t leftMs, std::string& pending) {
+    char buffer[256];
+    const DWORD left = static_cast<DWORD>(leftMs);
+    DWORD taken = 0;
+    if (part.rest) {
+      const DWORD arrival = static_cast<DWORD>(ArrivalMs(part.rest, characterUs));
+      const DWORD size = static_cast<DWORD>(std::min(part.rest, sizeof buffer));
+      taken = Read(port, buffer, size, {0, std::min(left, arrival)});
+    } else if (part.firstByte) {
+      taken = Read(port, buffer, 1, {0, left});
+    } else {
+      taken = Read(port, buffer, sizeof buffer, {readPauseMs, left});
+    }
+    pending.append(buffer, taken);
+  }
+
+  // Reads what comes into `buffer`, `size` bytes at most, within `wait`.
+  DWORD Read(const std::string& port, char* buffer, DWORD size, ReadWait wait) {
+    SetReadTimeouts(port, wait);
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
+    return got;
+  }
+
+  void SetReadTimeouts(const std::string& port, ReadWait wait) {
+    COMMTIMEOUTS wanted{};
+    wanted.ReadIntervalTimeout = wait.pauseMs;
+    wanted.ReadTotalTimeoutConstant = wait.totalMs;
+    wanted.WriteTotalTimeoutConstant = kWriteTimeoutMs;
+    wanted.WriteTotalTimeoutMultiplier = kWriteTimeoutPerByteMs;
+    if (wanted.ReadIntervalTimeout == timeouts.ReadIntervalTimeout &&
+        wanted.ReadTotalTimeoutConstant == timeouts.ReadTotalTimeoutConstant &&
+        wanted.WriteTotalTimeoutConstant == timeouts.WriteTotalTimeoutConstant)
+      return;
+    if (!SetCommTimeouts(handle, &wanted)) LineFailure(port, "cannot receive");
+    timeouts = wanted;
+  }
 };
 
 std::string DefaultSerialDevice(const std::string& port) {
@@ -109,14 +127,19 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
                        const SerialSettings& settings)
     : port_(port), device_(device), native_(new Native) {
   const std::string name = port == device ? port : port + " (" + device + ")";
+  // No sharing: while this handle is open, another program's open fails.
   native_->handle = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
   if (native_->handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
     delete native_;
-    LineFailure(name, "cannot open");
+    throw Error(name + ": " + OpenFailureText(error));
   }
   try {
     ApplySettings(native_->handle, settings);
+    native_->readPauseMs = ReadPauseMs(settings);
+    native_->characterUs = CharacterUs(settings);
+    native_->SetReadTimeouts(port_, {native_->readPauseMs, 0});
   } catch (const Error& failure) {
     CloseHandle(native_->handle);
     delete native_;
@@ -140,30 +163,27 @@ void SerialLine::DropInput() {
 }
 
 void SerialLine::Write(const std::string& frame) {
-  COMMTIMEOUTS timeouts{};
-  timeouts.WriteTotalTimeoutConstant = 1000;
-  timeouts.WriteTotalTimeoutMultiplier = 10;
-  SetCommTimeouts(native_->handle, &timeouts);
   DWORD sent = 0;
   if (!WriteFile(native_->handle, frame.data(), static_cast<DWORD>(frame.size()), &sent, nullptr))
     LineFailure(port_, "cannot send");
   if (sent != frame.size()) throw Error(port_ + ": cannot send: the line does not drain");
   FlushFileBuffers(native_->handle);
   native_->written = Clock::now();
+  native_->replies.Wrote(frame);
 }
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
-  return ReceiveThrough(native_->pending, terminator, deadline, reply,
-                        [this](int64_t leftMs, std::string& pending) {
-                          char buffer[256];
-                          DWORD got = ReadWithTimeouts(native_->handle, port_, buffer, 1,
-                                                       ReadTimeouts(0, static_cast<DWORD>(leftMs)));
-                          if (got)
-                            got += ReadWithTimeouts(native_->handle, port_, buffer + 1,
-                                                    sizeof buffer - 1, ReadTimeouts(MAXDWORD, 0));
-                          pending.append(buffer, got);
-                        });
+  const size_t start = reply.size();
+  const bool known = native_->replies.Expected() > 0;
+  ReplyRest rest(native_->replies.Expected());
+  const bool ended = ReceiveThrough(
+      native_->pending, terminator, deadline, reply, [&](int64_t leftMs, std::string& pending) {
+        const size_t got = reply.size() - start;
+        native_->Receive(port_, {rest.After(got), known && got == 0}, leftMs, pending);
+      });
+  if (ended) native_->replies.Replied(reply.size() - start);
+  return ended;
 }
 
 }  // namespace kv

@@ -1,3 +1,4 @@
+// Tests of the ASCII case fold.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the integer reader under each set of rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>

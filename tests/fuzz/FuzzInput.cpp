@@ -1,3 +1,4 @@
+// Reading a fuzz input: text lines, small numbers and byte runs.
 #include "FuzzInput.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// What the reply check and the decoding may answer, from the reply's bytes alone.
 #include "ReplyOracle.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The bus: the driver's frames, splits and noise, waiting times, faults and pacing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,7 +54,7 @@ TEST(Bus, AnswersTheDriversFrames) {
       {"write FB 0002", "\x05" "01" "FB" "5" "0002" "E0" "\r", "\x06" "01" "\r"},
       {"wrong sum", "\x05" "01" "6F" "5" "13" "\r", "\x15" "01" "2" "\r"},
       {"too short", "\x05" "01" "6F" "\r", "\x15" "01" "3" "\r"},
-      {"unknown instruction", "\x05" "01" "E1" "1" "07AD" "F4" "\r", "\x15" "01" "B" "\r"},
+      {"unknown instruction", "\x05" "01" "E5" "1" "07AD" "F8" "\r", "\x15" "01" "B" "\r"},
       {"bad data", "\x05" "01" "EE" "5" "13 8" "DC" "\r", "\x15" "01" "7" "\r"},
       {"no CR", "\x05" "01" "6F" "5" "12", kZeroReply1},
       {"longer than its instruction allows", "\x05" "01" + std::string(40, '0') + "\r",

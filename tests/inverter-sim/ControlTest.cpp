@@ -1,3 +1,4 @@
+// The control language against a bus of stations.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

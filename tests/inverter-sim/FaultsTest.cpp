@@ -1,3 +1,4 @@
+// Faults: their text form and how they spoil replies.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

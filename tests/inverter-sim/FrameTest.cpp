@@ -1,3 +1,4 @@
+// Request bodies parsed as an inverter checks them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,7 +80,9 @@ TEST(ParseFrame, RefusesWithTheInvertersErrorCodes) {
       {"wrong sum", "016F5" "13", kSumError},
       {"sum not hex", "016F5" "1G", kCharacterError},
       {"sum of another body", "016F5" "F4", kSumError},
-      {"manual example, code unknown here", "01E1107AD" "F4", kInstructionError},
+      {"write code unknown here", WithSum("01E5107AD"), kInstructionError},
+      {"unknown write code ended early", "01E5107", kInstructionError},
+      {"unknown read code with data", WithSum("01735" "00"), kInstructionError},
       {"code not hex", WithSum("01XY5"), kCharacterError},
       {"waiting time not hex", WithSum("016FZ"), kCharacterError},
       {"read with data", WithSum("016F5" "00"), kProtocolError},

@@ -43,7 +43,7 @@ class LinkTest : public ::testing::Test {
 };
 
 // The manuals' examples: station 1, 60.00 Hz set, read with 6D; the write example's code E1
-// is not one of these series'.
+// writes Pr.97, which the simulator keeps as written.
 TEST_F(LinkTest, ManualFramesInEveryCrLfModeWithAndWithoutTheWaitingDigit) {
   struct Case {
     const char* name;
@@ -66,9 +66,9 @@ TEST_F(LinkTest, ManualFramesInEveryCrLfModeWithAndWithoutTheWaitingDigit) {
       {"no digit, CR LF", "0", "2", "\x05" "01" "6D" "DB" "\r\n",
        "\x02" "01" "1770" "\x03" "30" "\r\n"},
       {"write example, no CR", "9999", "0", "\x05" "01" "E1" "1" "07AD" "F4",
-       "\x15" "01" "B"},
+       "\x06" "01"},
       {"write example, CR LF", "9999", "2", "\x05" "01" "E1" "1" "07AD" "F4" "\r\n",
-       "\x15" "01" "B" "\r\n"},
+       "\x06" "01" "\r\n"},
       {"write without digit, CR LF", "0", "2", "\x05" "01" "ED" "1770" "B9" "\r\n",
        "\x06" "01" "\r\n"},
       {"run command without digit, no CR", "0", "0", "\x05" "01" "FA" "02" "4A",
@@ -131,7 +131,8 @@ TEST_F(LinkTest, AnswersEachErrorCodeOfTheSeries) {
       {"7: line feed in the code", {}, "\x05" "01" "6\n" "5" "12", kCharacterError},
       {"7: blank as waiting digit", {}, "\x05" "01" "6F" " " "DD", kCharacterError},
       {"7: lower-case code, no CR", {}, "\x05" "01" "ee" "5" "1388" "34", kCharacterError},
-      {"B: unknown read code", {}, "\x05" "01" "60" "5" "FC", kInstructionError},
+      {"B: unknown read code", {}, "\x05" "01" "73" "5" "00", kInstructionError},
+      {"B: unknown write code ended by a CR", {}, "\x05" "01" "E5" "5" "12" "\r", kInstructionError},
       {"C: run command 01", {}, "\x05" "01" "FA" "5" "01" "7E", kRangeError},
       {"C: reset with other data", {}, "\x05" "01" "FD" "5" "1234" "EA", kRangeError},
       {"A: frequency in external mode", {}, "\x05" "01" "EE" "5" "1388" "F4", kModeError},
@@ -191,7 +192,7 @@ TEST_F(LinkTest, OtherErrorsDoNotCountTowardTheRetries) {
   Station& station = Add({{121, "0"}});
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(Exchange("\x05" "01" "6F" "5" "1X"), Printable(NakReply(1, kCharacterError)));
-    EXPECT_EQ(Exchange("\x05" "01" "60" "5" "FC"), Printable(NakReply(1, kInstructionError)));
+    EXPECT_EQ(Exchange("\x05" "01" "73" "5" "00"), Printable(NakReply(1, kInstructionError)));
     EXPECT_EQ(Exchange("\x05" "01" "FA" "5" "01" "7E"), Printable(NakReply(1, kRangeError)));
   }
   EXPECT_FALSE(station.tripped());
@@ -232,6 +233,15 @@ TEST_F(LinkTest, Pr122ZeroTakesNoRequests) {
   EXPECT_EQ(Exchange(kRead + "\r"), "");
 }
 
+// Factory-set, Pr.122 = 0: no reply to anything until Pr.122 is changed as at the panel.
+TEST_F(LinkTest, FactorySetStationsAreSilentUntilPr122Changes) {
+  Add({}, Profile::kFactory);
+  EXPECT_EQ(Exchange(kRead + "\r"), "");
+  EXPECT_EQ(Exchange("\x05" "01" "FB" "5" "0000" "DE"), "");
+  bus_.SetParameter(1, 122, "9999");
+  EXPECT_EQ(Exchange(kRead + "\r"), Printable(DataReply(1, "0000")));
+}
+
 TEST_F(LinkTest, ResetWhileRunningActsAsAPowerOnReset) {
   struct Case {
     const char* name;
@@ -248,7 +258,9 @@ TEST_F(LinkTest, ResetWhileRunningActsAsAPowerOnReset) {
     SCOPED_TRACE(c.name);
     ManualClock clock;
     Bus bus(clock);
-    Station& station = bus.AddStation(1, {}, ProfileSettings(c.profile, Series::kA500, 1));
+    Settings settings = ProfileSettings(c.profile, Series::kA500, 1);
+    SetParameter(settings, 122, "9999");  // a factory-set inverter takes no request before
+    Station& station = bus.AddStation(1, {}, settings);
     station.RaiseAlarm(0x10, clock.Now());
     station.Reset(clock.Now());
     bus.Receive("\x05" "01" "FB" "5" "0000" "DE");
@@ -298,7 +310,9 @@ TEST_F(LinkTest, OperationModeFollowsPr79AndPr340) {
     SCOPED_TRACE(c.name);
     ManualClock clock;
     Bus bus(clock);
-    Station& station = bus.AddStation(1, {}, Make(c.params, c.profile));
+    Params params = c.params;
+    params.emplace_back(122, "9999");  // a factory-set inverter takes no request before
+    Station& station = bus.AddStation(1, {}, Make(params, c.profile));
     EXPECT_EQ(station.mode(), c.power_on);
     if (c.power_on != OperationMode::kComputerLink) {
       bus.Receive("\x05" "01" "EE" "5" "1388" "F4");
@@ -373,7 +387,7 @@ TEST(NoCrClient, GetsRepliesWithoutCr) {
       {"\x05" "01" "EE" "1" "1388" "F0", "\x06" "01"},
       {"\x05" "01" "6D" "1" "0C", "\x02" "01" "1388" "\x03" "35"},
       {"\x05" "01" "6F" "1" "0E", "\x02" "01" "0000" "\x03" "21"},
-      {"\x05" "01" "60" "1" "F8", "\x15" "01" "B"},
+      {"\x05" "01" "73" "1" "FC", "\x15" "01" "B"},
   };
   for (const auto& [request, reply] : exchanges) {
     SCOPED_TRACE(Printable(request));

@@ -1,3 +1,4 @@
+// The command line: every option and the refusals.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -41,6 +42,36 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(options.help);
 }
 
+TEST(Options, TcpAndEcho) {
+  const Options options = ParseOptions({"--tcp", "localhost:4001", "--echo"});
+  ASSERT_TRUE(options.tcp);
+  EXPECT_EQ(options.tcp->host, "127.0.0.1");
+  EXPECT_EQ(options.tcp->port, 4001);
+  EXPECT_TRUE(options.echo);
+  EXPECT_FALSE(ParseOptions({}).echo);
+  EXPECT_FALSE(ParseOptions({}).tcp);
+}
+
+TEST(Options, CheckTimesOnInTheFactoryProfileOrAsGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    bool check;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--profile", "factory"}, true},
+      {{"--check-time"}, true},
+      {{"--check-time=on"}, true},
+      {{"--profile", "factory", "--check-time=off"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(CheckTimes(ParseOptions(c.args)), c.check);
+  }
+  EXPECT_EQ(ParseOptions({}).receive_timeout_ms, 100);
+  EXPECT_EQ(ParseOptions({"--receive-timeout", "0"}).receive_timeout_ms, 0);
+}
+
 TEST(Options, RefusesBadCommandLines) {
   struct Case {
     const char* name;
@@ -48,6 +79,15 @@ TEST(Options, RefusesBadCommandLines) {
   };
   const Case cases[] = {
       {"unknown option", {"--speed", "9600"}},
+      {"check time neither on nor off", {"--check-time=yes"}},
+      {"tcp without a port", {"--tcp", "127.0.0.1"}},
+      {"tcp port too high", {"--tcp", "127.0.0.1:65536"}},
+      {"tcp host by name", {"--tcp", "plant.example:4001"}},
+      {"tcp and a device", {"--tcp", "127.0.0.1:0", "--device", "/dev/ttyS0"}},
+      {"tcp and a link", {"--tcp", "127.0.0.1:0", "--link", "/tmp/line"}},
+      {"echo with a value", {"--echo=1"}},
+      {"receive time-out not a number", {"--receive-timeout", "soon"}},
+      {"receive time-out too long", {"--receive-timeout", "60001"}},
       {"missing value", {"--baud"}},
       {"baud zero", {"--baud", "0"}},
       {"baud not a number", {"--baud", "fast"}},

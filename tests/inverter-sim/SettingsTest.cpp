@@ -1,3 +1,4 @@
+// The communication parameters: ranges per series, profiles and text forms.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -80,17 +81,18 @@ TEST(Settings, RefusesValuesOutsideTheSeries) {
   }
 }
 
-TEST(Settings, ProfilesDifferInStartUpModeAndRetries) {
+TEST(Settings, ProfilesDifferInStartUpModeRetriesAndTheCommunicationCheck) {
   const Settings driver = ProfileSettings(Profile::kDriver, Series::kE500, 3);
   const Settings factory = ProfileSettings(Profile::kFactory, Series::kE500, 3);
   for (int number : ParameterNumbers()) {
     SCOPED_TRACE(number);
-    const bool differs = number == 340 || number == 121;
+    const bool differs = number == 340 || number == 121 || number == 122;
     EXPECT_EQ(ParameterText(driver, number) != ParameterText(factory, number), differs);
   }
   EXPECT_EQ(DescribeParameter(driver, 340),
             "Pr.340 = 1 (computer link at power-on, with Pr.79 = 0)");
   EXPECT_EQ(DescribeParameter(factory, 121), "Pr.121 = 1 (1 retry)");
+  EXPECT_EQ(DescribeParameter(factory, 122), "Pr.122 = 0 (no communication)");
   EXPECT_EQ(DescribeParameter(driver, 122), "Pr.122 = 9999 (no check)");
   EXPECT_EQ(DescribeParameter(driver, 123), "Pr.123 = 9999 (waiting digit in each request)");
   EXPECT_EQ(DescribeParameter(driver, 124), "Pr.124 = 1 (CR)");

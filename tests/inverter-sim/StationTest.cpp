@@ -1,3 +1,4 @@
+// One station's model: modes, ramps, readings and alarms.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the text helpers: frame bytes, integers, host texts and the code page.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Tests of the device types, the tag templates and the sub-address ranges.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the parameter block's defaults and the check of its device entries.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of DLLEdDev: the wizard's edit of a block, declined, confirmed or refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the configuration document's answers and the wizard's number reader.
 #include <gtest/gtest.h>
 
 #include <memory>

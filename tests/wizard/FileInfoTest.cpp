@@ -1,3 +1,4 @@
+// Tests of the module information reader and the install directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>

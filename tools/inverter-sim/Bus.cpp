@@ -1,3 +1,4 @@
+// The stations sharing one line: requests cut from the bytes, replies scheduled on the line.
 #include "Bus.h"
 
 #include <algorithm>
@@ -6,6 +7,13 @@
 #include "Frame.h"
 
 namespace invsim {
+namespace {
+
+// Data check time of a refused request: the check that found the fault.
+constexpr Micros kRefusalCheck = std::chrono::milliseconds(12);
+constexpr int kStationParameter = 117;
+
+}  // namespace
 
 Bus::Bus(const Clock& clock, Micros byte_time) : clock_(clock), byte_time_(byte_time) {}
 
@@ -25,7 +33,7 @@ void Bus::SetParameter(int station, int number, std::string_view value) {
   if (it == nodes_.end()) {
     throw std::invalid_argument("no station " + std::to_string(station) + " on this line");
   }
-  if (number != 117) {
+  if (number != kStationParameter) {
     it->second.station.SetParameter(number, value, clock_.Now());
     return;
   }
@@ -59,19 +67,33 @@ std::vector<int> Bus::StationNumbers() const {
 
 void Bus::Receive(std::string_view bytes) {
   const Micros now = clock_.Now();
+  TimeOut(now);
   for (char c : bytes) {
     rx_free_ = std::max(now, rx_free_) + byte_time_;
     Take(c, rx_free_);
   }
 }
 
+void Bus::Drop() {
+  collecting_ = false;
+  body_.clear();
+  out_.clear();
+  tx_free_ = clock_.Now();
+}
+
 std::optional<Micros> Bus::NextDue() const {
-  if (out_.empty()) return std::nullopt;
-  return out_.front().due;
+  std::optional<Micros> due;
+  if (!out_.empty()) due = out_.front().due;
+  if (collecting_ && receive_timeout_ > Micros{0}) {
+    const Micros expiry = rx_last_ + receive_timeout_;
+    due = due ? std::min(*due, expiry) : expiry;
+  }
+  return due;
 }
 
 std::string Bus::TakeDue() {
   const Micros now = clock_.Now();
+  TimeOut(now);
   std::string bytes;
   while (!out_.empty() && out_.front().due <= now) {
     bytes += out_.front().byte;
@@ -84,6 +106,7 @@ std::string Bus::TakeDue() {
 // station expects, or early at a CR. Bytes outside frames, such as the CR or CR LF a client
 // puts after a request, are taken and ignored.
 void Bus::Take(char c, Micros at) {
+  rx_last_ = at;
   if (c == kEnq) {
     if (collecting_) Log("dropped unfinished frame <ENQ>" + Printable(body_));
     collecting_ = true;
@@ -111,6 +134,25 @@ void Bus::Take(char c, Micros at) {
   }
 }
 
+// A request still open after the receive time-out ends there, short: its station answers it
+// as one ended early by a CR.
+void Bus::TimeOut(Micros now) {
+  if (!collecting_ || receive_timeout_ <= Micros{0}) return;
+  const Micros expiry = rx_last_ + receive_timeout_;
+  if (expiry > now) return;
+  collecting_ = false;
+  Log("rx <ENQ>" + Printable(body_) + " (incomplete after " +
+      std::to_string(receive_timeout_.count() / 1000) + " ms)");
+  Dispatch(body_, expiry);
+}
+
+// The data check time a reply waits for, when check times are on.
+Micros Bus::CheckTime(const ParsedFrame& frame) const {
+  if (!check_times_) return Micros{0};
+  if (frame.kind != ParsedFrame::Kind::kRequest) return kRefusalCheck;
+  return std::chrono::milliseconds(frame.request.instruction->check_ms);
+}
+
 Bus::Node* Bus::Addressee(std::string_view body) {
   const auto station = RequestStation(body);
   const auto it = station ? nodes_.find(*station) : nodes_.end();
@@ -135,15 +177,38 @@ void Bus::Dispatch(const std::string& body, Micros at) {
     Log("rx " + shown + " (no answer)");
     return;
   }
-  std::string reply = frame.kind == ParsedFrame::Kind::kRequest ? station.Handle(frame.request, at)
-                                                                : station.Refuse(frame.error, at);
+  std::string reply;
+  if (frame.kind != ParsedFrame::Kind::kRequest) {
+    reply = station.Refuse(frame.error, at);
+  } else if (NumberInUse(station, frame.request)) {
+    reply = station.Refuse(kRangeError, at);
+  } else {
+    reply = station.Handle(frame.request, at);
+    if (station.number() != frame.station) Renumber(frame.station);
+  }
   if (answered_ && frame.kind == ParsedFrame::Kind::kRequest) answered_(station, at);
   SpoiltReply spoilt;
   if (!reply.empty()) {
     spoilt = node->faults.Apply(std::move(reply), station.number(), ReplyEnd(station.settings()));
   }
   Log("rx " + shown + " tx " + (spoilt.bytes.empty() ? "(nothing)" : Printable(spoilt.bytes)));
-  Schedule(spoilt.bytes, at + station.ReplyDelay(frame.wait_digit) + spoilt.delay);
+  Schedule(spoilt.bytes,
+           at + station.ReplyDelay(frame.wait_digit) + CheckTime(frame) + spoilt.delay);
+}
+
+// Whether the request sets Pr.117 to a number another station here has: the simulator keeps
+// one station per number.
+bool Bus::NumberInUse(const Station& station, const Request& request) const {
+  return station.ParameterNumber(request) == kStationParameter && request.instruction->write &&
+         static_cast<int>(request.data) != station.number() &&
+         nodes_.count(static_cast<int>(request.data)) != 0;
+}
+
+// Files a station that took a new Pr.117 under its new number.
+void Bus::Renumber(int old_number) {
+  auto node = nodes_.extract(old_number);
+  node.key() = node.mapped().station.number();
+  nodes_.insert(std::move(node));
 }
 
 void Bus::Schedule(const std::string& bytes, Micros due) {

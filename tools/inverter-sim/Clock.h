@@ -1,3 +1,4 @@
+// The simulation's time: the steady clock, or one a test moves by hand.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The control language: commands that change the stations, their faults and the record.
 #include "Control.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Unix socket that takes control commands.
 #include "ControlSocket.h"
 
 #include <sys/socket.h>

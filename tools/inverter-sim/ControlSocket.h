@@ -1,3 +1,4 @@
+// The Unix socket that takes control commands.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The ways a station misbehaves, and how they spoil its replies.
 #include "Faults.h"
 
 #include <algorithm>

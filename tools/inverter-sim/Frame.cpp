@@ -1,3 +1,4 @@
+// Request bodies read as an inverter checks them, and the reply frames.
 #include "Frame.h"
 
 #include <algorithm>
@@ -69,20 +70,24 @@ ParsedFrame ParseFrame(std::string_view body, bool wait_digit) {
   if (!std::all_of(body.begin(), body.end(), IsLineDigit)) {
     return Refuse(frame, kCharacterError);
   }
+  // Characters are digits now: a body of 4 or more has its code.
+  const uint8_t code =
+      body.size() >= 4 ? static_cast<uint8_t>(ParseHex(body.substr(2, 2)).value_or(0)) : 0;
+  const Instruction* instruction = body.size() >= 4 ? FindInstruction(code) : nullptr;
   const auto length = RequestLength(body, wait_digit);
-  if (!length || body.size() != *length) return Refuse(frame, kProtocolError);
+  if (!length || body.size() != *length) {
+    return Refuse(frame, body.size() >= 4 && !instruction ? kInstructionError : kProtocolError);
+  }
 
   const std::string_view summed = body.substr(0, body.size() - kSumSize);
   if (ParseHex(body.substr(summed.size())) != ParseHex(SumCheck(summed))) {
     return Refuse(frame, kSumError);
   }
-  const auto code = ParseHex(body.substr(2, 2));
-  const Instruction* instruction = FindInstruction(static_cast<uint8_t>(code.value_or(0)));
   if (!instruction) return Refuse(frame, kInstructionError);
 
   const std::string_view data = summed.substr(wait_digit ? 5 : 4);
   frame.kind = ParsedFrame::Kind::kRequest;
-  frame.request = Request{frame.station, instruction, data.empty() ? 0 : *ParseHex(data)};
+  frame.request = Request{frame.station, instruction, data.empty() ? 0 : *ParseHex(data), code};
   return frame;
 }
 

@@ -1,3 +1,4 @@
+// Request bodies read as an inverter checks them, and the reply frames.
 #pragma once
 
 #include <optional>
@@ -33,6 +34,7 @@ struct Request {
   int station = 0;
   const Instruction* instruction = nullptr;
   uint32_t data = 0;
+  uint8_t code = 0;  // as sent; within a block of codes, beyond the instruction's own
 };
 
 // What the characters after ENQ ask for.
@@ -59,7 +61,9 @@ std::optional<int> RequestStation(std::string_view body);
 std::optional<size_t> RequestLength(std::string_view head, bool wait_digit);
 
 // Checks a request body in the order an inverter does: station, characters, length, sum,
-// instruction, data. `wait_digit`: whether the body carries the waiting-time digit.
+// instruction, data. An instruction code the inverters do not know is refused (B) at its
+// length, after the sum, or when the request ends before it. `wait_digit`: whether the body carries
+// the waiting-time digit.
 ParsedFrame ParseFrame(std::string_view body, bool wait_digit = true);
 
 // STX, station, data, ETX, sum check of station and data, `end`.

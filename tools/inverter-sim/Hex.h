@@ -1,3 +1,4 @@
+// Hexadecimal digits and the sum check of the computer link.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Opening the simulator's end of a serial line: a pseudo-terminal or a device.
 #include "Line.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Character frames (8E2 and the like) and the time a byte takes.
 #include "LineFormat.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Integers and words read from command lines and control lines.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The command line: options, their checks and the --help text.
 #include "Options.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ namespace invsim {
 namespace {
 
 constexpr long kMaxBaud = 4000000;
+constexpr long kMaxReceiveTimeoutMs = 60000;
 
 int StationNumber(std::string_view text) {
   const auto number = ParseInteger(text, 0, kMaxStation);
@@ -93,6 +95,10 @@ void CheckFaultStations(const Options& options) {
 
 }  // namespace
 
+bool CheckTimes(const Options& options) {
+  return options.check_time.value_or(options.profile == Profile::kFactory);
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   bool frame_given = false;
@@ -124,6 +130,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--pace") {
       flag();
       options.pace = true;
+    } else if (name == "--check-time") {
+      if (value && *value != "on" && *value != "off") {
+        throw std::invalid_argument("bad value '" + *value + "' for --check-time (on, off)");
+      }
+      options.check_time = !value || *value == "on";
+    } else if (name == "--receive-timeout") {
+      const std::string text = take();
+      const auto ms = ParseInteger(text, 0, kMaxReceiveTimeoutMs);
+      if (!ms) {
+        throw std::invalid_argument("bad receive time-out '" + text + "' (0 to " +
+                                    std::to_string(kMaxReceiveTimeoutMs) + " ms)");
+      }
+      options.receive_timeout_ms = static_cast<int>(*ms);
     } else if (name == "--profile") {
       options.profile = ParseProfile(take());
     } else if (name == "--series") {
@@ -136,6 +155,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.faults.push_back(ParseStationFault(take()));
     } else if (name == "--control") {
       options.control = take();
+    } else if (name == "--tcp") {
+      options.tcp = ParseTcpAddress(take());
+    } else if (name == "--echo") {
+      flag();
+      options.echo = true;
     } else if (name == "--link") {
       options.link = take();
     } else if (name == "--no-stdin") {
@@ -156,6 +180,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         "--pace takes speed and frame from the parameters: drop --baud "
         "and --frame, or --pace");
   }
+  if (options.tcp && options.device) {
+    throw std::invalid_argument("--tcp and --device: the line is one or the other");
+  }
+  if (options.tcp && options.link) {
+    throw std::invalid_argument("--link needs a device to point at; --tcp has none");
+  }
   CheckFaultStations(options);
   StationSettings(options);  // every station's settings, checked now
   LinePacing(options);
@@ -168,25 +198,40 @@ std::string UsageText() {
              "Simulates Mitsubishi A500/E500/F500 inverters (stations 0-31) answering the\n"
              "computer-link protocol on one serial line. The first line written to standard\n"
              "output is the path of the line's device (the pseudo-terminal's slave, or the\n"
-             "--device path); the driver side opens it. Requests for stations not simulated,\n"
-             "and frames without a readable station, get no reply. End the program with quit,\n"
-             "SIGINT or SIGTERM; the end of standard input does not end it.\n"
+             "--device path), or tcp://HOST:PORT with --tcp; the driver side opens it.\n"
+             "Requests for stations not simulated, and frames without a readable station, get\n"
+             "no reply. End the program with quit, SIGINT or SIGTERM; the end of standard\n"
+             "input does not end it. Exit status: 0 after quit or a signal, 1 when the line, a\n"
+             "socket or the link cannot be had or the line closes, 2 for a bad option.\n"
              "\n"
              "Examples:\n"
              "  inverter-sim                                  stations 1 and 2 as the driver "
              "needs\n"
              "  inverter-sim --param 124=0 --frame 8N2        replies without CR\n"
-             "  inverter-sim --profile factory --series E500  factory-set E500 inverters\n"
+             "  inverter-sim --profile factory --series E500  factory-set E500 inverters,\n"
+             "                                                silent until Pr.122 is set\n"
              "  inverter-sim --param 2:123=20 --pace -v       station 2 waits 20 ms itself\n"
+             "  inverter-sim --tcp 127.0.0.1:4001 --echo      a device server's port, echoing\n"
              "\n"
              "Options:\n"
              "  --device PATH     use this serial device instead of a pseudo-terminal\n"
+             "  --tcp HOST:PORT   serve the line on TCP at this IPv4 address instead (port 0:\n"
+             "                    any free one; the first line names it, tcp://HOST:PORT);\n"
+             "                    one client at a time, a new one taking the line over\n"
+             "  --echo            hand back every byte of a request as it comes, before the\n"
+             "                    reply, as a 2-wire RS-485 adapter without echo suppression\n"
              "  --baud N          pace every byte as on a line of N baud (without it bytes go\n"
              "                    unpaced; a --device gets this speed, or 19200)\n"
              "  --frame DPS       character frame: data bits 5-8, parity N/E/O, stop bits 1-2\n"
              "                    (default 8E2; a byte is 1 start + data + parity + stop bits)\n"
              "  --pace            pace (and set a --device) as the stations' Pr.118-120 say\n"
              "                    (all alike; instead of --baud and --frame)\n"
+             "  --check-time[=on|off]\n"
+             "                    replies also wait the inverters' data check time: 12 ms,\n"
+             "                    30 ms for 6E, EE and parameters (on in the factory profile)\n"
+             "  --receive-timeout MS\n"
+             "                    answer a request left incomplete for MS ms with NAK 3\n"
+             "                    (default 100; 0: wait for the next ENQ)\n"
              "  --stations LIST   simulated stations, e.g. 1,2,5-7 (default 1,2)\n"
              "  --profile NAME    start-up settings: driver (default) or factory\n"
              "  --series [ST:]S   inverter series A500 (default), E500 or F500\n"
@@ -194,7 +239,8 @@ std::string UsageText() {
              "  --fault ST:FAULT  make station ST misbehave; may be repeated\n"
              "  --control PATH    also take control commands on a Unix socket at PATH\n"
              "  --no-stdin        take no control commands on standard input\n"
-             "  --link PATH       make PATH a symbolic link to the line's device\n"
+             "  --link PATH       make PATH a symbolic link to the line's device, held through\n"
+             "                    PATH.lock; refused while another running simulator holds it\n"
              "  -v, --verbose     log every frame on standard error\n"
              "  -h, --help        this text\n"
              "\n"
@@ -212,11 +258,12 @@ std::string UsageText() {
              "       with E.PUE (alarm B1); 9999: never trip (1; driver 9999)\n"
              "  122  communication check 0.1-999.8 s: trip with E.PUE when no good request came\n"
              "       for that long (from the first one); 0 no communication; 9999 no check\n"
-             "       (9999)\n"
+             "       (0; driver 9999)\n"
              "  123  waiting time 0-150 ms; 9999: requests carry the waiting digit (9999)\n"
              "  124  reply end 0 none, 1 CR, 2 CR LF (1)\n"
-             "Changes take effect at once. The factory profile starts every station in external\n"
-             "operation: a client first writes FB 0000 (or sets Pr.340 = 1).\n"
+             "Changes take effect at once. The factory profile starts every station silent\n"
+             "(Pr.122 = 0: set it first, e.g. param 1 122 9999 or --param 122=9999) and in\n"
+             "external operation: a client first writes FB 0000 (or sets Pr.340 = 1).\n"
              "\n"
              "FAULT is KIND[=ARG][*TIMES] (TIMES: only the next TIMES requests):\n"
              "  no-reply          stay silent\n"
@@ -229,8 +276,10 @@ std::string UsageText() {
              "A station keeps one fault of each kind; they combine.\n"
              "\n"
              "Requests: ENQ, station, instruction code, the waiting digit (only with Pr.123 =\n"
-             "9999), data (none for reads, 2 digits for FA, 4 for other writes), sum check; a\n"
-             "request ends at that length, and a CR or CR LF after it is ignored.\n"
+             "9999), data (none for reads, 2 digits for FA and FF, 4 for other writes), sum\n"
+             "check; a request ends at that length, and a CR or CR LF after it is ignored;\n"
+             "one left incomplete for the receive time-out gets NAK 3. A reply goes after the\n"
+             "waiting time (Pr.123 or the digit) and, with --check-time, the data check time.\n"
              "Instructions: read 7B mode, 6F output frequency (0.01 Hz), 70 output current\n"
              "(0.01 A), 71 output voltage (0.1 V), 6D/6E set frequency, 74 alarm history\n"
              "(previous alarm in the high byte, latest in the low byte), 7A status monitor (2\n"
@@ -238,8 +287,15 @@ std::string UsageText() {
              "power failure, b6 frequency detection, b7 alarm); write FB mode (0000 computer\n"
              "link, 0001 external, 0002 PU), ED/EE set frequency (0-40000), FA run command (00\n"
              "stop, 02 forward, 04 reverse), FD 9696 inverter reset (no reply).\n"
-             "NAK codes: 0 retries exceeded, 2 sum check, 3 protocol (ended early by a CR), 7\n"
-             "character (not 0-9, A-F), A mode, B instruction code, C data range.\n"
+             "Parameters: read 00-63, write 80-E3 (4 digits) Pr.0-99, or Pr.100-199 after\n"
+             "FF 01 (the link parameter expansion setting, 00 or 01, read with 7F; 00 again\n"
+             "after a reset). Pr.79 and Pr.117-124 take the values above (Pr.122 in 0.1 s,\n"
+             "9999 as 270F) and act on the line once their reply is out; the others, not\n"
+             "simulated, keep what was written (0000 before). Writes need computer-link\n"
+             "mode (else A); Pr.79 not while the motor runs (A).\n"
+             "NAK codes: 0 retries exceeded, 2 sum check, 3 protocol (ended early by a CR or\n"
+             "the receive time-out), 7 character (not 0-9, A-F), A mode, B instruction code\n"
+             "(also when a request of an unknown code ends early), C data range.\n"
              "Operation modes: FB is refused (A) while the motor runs (except Pr.79 = 6) or\n"
              "when Pr.79 does not allow the mode; ED/EE and FA are refused (A) outside\n"
              "computer-link mode. In the driver profile each station starts in computer-link\n"

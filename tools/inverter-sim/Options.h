@@ -1,3 +1,4 @@
+// The command line: options, their checks and the --help text.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include "Faults.h"
 #include "LineFormat.h"
 #include "Settings.h"
+#include "TcpEnd.h"
 
 namespace invsim {
 
@@ -27,6 +29,7 @@ struct ParamOption {
 // What the command line asks for.
 struct Options {
   std::optional<std::string> device;  // serial device; a pseudo-terminal when absent
+  std::optional<TcpAddress> tcp;      // serve the line on TCP instead
   std::optional<int> baud;            // paces the bytes (and sets the device's speed)
   LineFormat format;                  // character frame for pacing and the device
   std::vector<int> stations{1, 2};
@@ -35,12 +38,18 @@ struct Options {
   std::vector<SeriesOption> series;
   std::vector<ParamOption> params;
   bool pace = false;                   // pace as the stations' Pr.118 to Pr.120 say
+  std::optional<bool> check_time;      // data check times; by default as the profile says
+  int receive_timeout_ms = 100;        // an incomplete request is answered after this; 0 never
   std::optional<std::string> control;  // Unix socket for control commands
   std::optional<std::string> link;     // symbolic link to the line's device
+  bool echo = false;  // hand back every request's bytes as they come, before any reply
   bool read_stdin = true;
   bool verbose = false;
   bool help = false;
 };
+
+// Whether replies wait the data check times: as given, else on in the factory profile.
+bool CheckTimes(const Options& options);
 
 // Reads argv[1..]; throws std::invalid_argument with a message for the user.
 Options ParseOptions(const std::vector<std::string>& args);

@@ -1,9 +1,9 @@
+// The program's loop: the line, the control peers and the signals.
 #include "Runner.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +19,10 @@
 #include "Control.h"
 #include "ControlSocket.h"
 #include "Line.h"
+#include "LineLink.h"
+#include "SerialEnd.h"
 #include "Setup.h"
+#include "TcpEnd.h"
 
 namespace invsim {
 namespace {
@@ -79,8 +82,8 @@ struct ControlPeer {
 
 class Runner {
  public:
-  Runner(Bus& bus, Line& line, ControlSocket* listener, bool read_stdin)
-      : bus_(bus), control_(bus), line_(line), listener_(listener) {
+  Runner(Bus& bus, LineEnd& line, ControlSocket* listener, bool read_stdin, bool echo)
+      : bus_(bus), control_(bus), line_(line), listener_(listener), echo_(echo) {
     if (read_stdin) peers_.push_back(ControlPeer{STDIN_FILENO, STDOUT_FILENO, false, ""});
   }
   ~Runner() {
@@ -93,15 +96,16 @@ class Runner {
 
  private:
   const timespec* Timeout(timespec& span) const;
-  bool ReadLine();
+  bool ServeLine(const pollfd* fds);
   void WriteLine();
   void ReadPeer(ControlPeer& peer);
   void Answer(ControlPeer& peer, const std::string& line);
 
   Bus& bus_;
   Control control_;
-  Line& line_;
+  LineEnd& line_;
   ControlSocket* listener_;
+  bool echo_;
   std::vector<ControlPeer> peers_;
   std::string tx_;
 };
@@ -119,7 +123,7 @@ const timespec* Runner::Timeout(timespec& span) const {
 int Runner::Loop(const sigset_t& wait_mask) {
   while (!g_stop && !control_.quit_requested()) {
     std::vector<pollfd> fds;
-    fds.push_back({line_.fd(), static_cast<short>(POLLIN | (tx_.empty() ? 0 : POLLOUT)), 0});
+    const size_t first_control = line_.Watch(fds, !tx_.empty());
     if (listener_) fds.push_back({listener_->fd(), POLLIN, 0});
     const size_t first_peer = fds.size();
     for (const ControlPeer& peer : peers_) fds.push_back({peer.in_fd, POLLIN, 0});
@@ -129,10 +133,8 @@ int Runner::Loop(const sigset_t& wait_mask) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "ppoll");
     }
-    if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
-      if (!ReadLine()) return 1;
-    }
-    if (listener_ && (fds[1].revents & POLLIN)) {
+    if (!ServeLine(fds.data())) return 1;
+    if (listener_ && (fds[first_control].revents & POLLIN)) {
       for (int fd; (fd = listener_->Accept()) >= 0;) {
         peers_.push_back(ControlPeer{fd, fd, true, ""});
       }
@@ -146,25 +148,25 @@ int Runner::Loop(const sigset_t& wait_mask) {
   return 0;
 }
 
-bool Runner::ReadLine() {
-  char buffer[256];
-  const ssize_t n = read(line_.fd(), buffer, sizeof(buffer));
-  if (n > 0) {
-    bus_.Receive(std::string_view(buffer, static_cast<size_t>(n)));
-  } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-    std::cerr << "inverter-sim: line " << line_.path() << " closed\n";
-    return false;
+// Takes what came on the line; with echo it goes straight back, ahead of any reply to it.
+// False when the line is gone.
+bool Runner::ServeLine(const pollfd* fds) {
+  std::string in;
+  const LineState state = line_.Serve(fds, in);
+  if (state == LineState::kGone) return false;
+  if (state == LineState::kNewPeer) {
+    tx_.clear();
+    bus_.Drop();
   }
+  if (in.empty()) return true;
+  if (echo_) tx_ += in;
+  bus_.Receive(in);
   return true;
 }
 
 void Runner::WriteLine() {
   tx_ += bus_.TakeDue();
-  while (!tx_.empty()) {
-    const ssize_t n = write(line_.fd(), tx_.data(), tx_.size());
-    if (n <= 0) return;  // full: poll for room
-    tx_.erase(0, static_cast<size_t>(n));
-  }
+  line_.Send(tx_);
 }
 
 void Runner::ReadPeer(ControlPeer& peer) {
@@ -195,10 +197,11 @@ void Runner::Answer(ControlPeer& peer, const std::string& line) {
   WriteAll(peer.out_fd, text, peer.socket);
 }
 
-// Removes a symbolic link left at path, never anything else.
-void RemoveLink(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) unlink(path.c_str());
+std::unique_ptr<LineEnd> OpenLine(const Options& options, const Pacing& pacing) {
+  if (options.tcp) return std::make_unique<TcpEnd>(*options.tcp);
+  if (!options.device) return std::make_unique<SerialEnd>(Line::OpenPty());
+  return std::make_unique<SerialEnd>(
+      Line::OpenDevice(*options.device, pacing.baud.value_or(kDefaultBaud), pacing.format));
 }
 
 }  // namespace
@@ -209,25 +212,19 @@ int Run(const Options& options) {
   const Pacing pacing = LinePacing(options);
   const Micros byte_time = pacing.baud ? ByteTime(*pacing.baud, pacing.format) : Micros{0};
   Bus bus(clock, byte_time);
+  bus.SetCheckTimes(CheckTimes(options));
+  bus.SetReceiveTimeout(std::chrono::milliseconds(options.receive_timeout_ms));
   AddStations(bus, options);
   if (options.verbose) bus.SetLog([](const std::string& text) { std::cerr << text << '\n'; });
 
-  Line line = options.device ? Line::OpenDevice(*options.device, pacing.baud.value_or(kDefaultBaud),
-                                                pacing.format)
-                             : Line::OpenPty();
-  if (options.link) {
-    RemoveLink(*options.link);
-    if (symlink(line.path().c_str(), options.link->c_str()) < 0) {
-      throw std::system_error(errno, std::generic_category(), "symlink " + *options.link);
-    }
-  }
+  const std::unique_ptr<LineEnd> line = OpenLine(options, pacing);
+  std::unique_ptr<LineLink> link;
+  if (options.link) link = std::make_unique<LineLink>(*options.link, line->Name());
   std::unique_ptr<ControlSocket> listener;
   if (options.control) listener = std::make_unique<ControlSocket>(*options.control);
 
-  std::cout << line.path() << std::endl;
-  const int status = Runner(bus, line, listener.get(), options.read_stdin).Loop(wait_mask);
-  if (options.link) RemoveLink(*options.link);
-  return status;
+  std::cout << line->Name() << std::endl;
+  return Runner(bus, *line, listener.get(), options.read_stdin, options.echo).Loop(wait_mask);
 }
 
 }  // namespace invsim

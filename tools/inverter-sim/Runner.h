@@ -1,3 +1,4 @@
+// The program's loop: the line, the control peers and the signals.
 #pragma once
 
 #include "Options.h"

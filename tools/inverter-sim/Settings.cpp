@@ -1,3 +1,4 @@
+// The communication parameters of a station: ranges per series, text and link forms.
 #include "Settings.h"
 
 #include <algorithm>
@@ -176,6 +177,7 @@ Settings ProfileSettings(Profile profile, Series series, int station) {
   if (profile == Profile::kFactory) {
     settings.link_startup = 0;
     settings.retries = 1;
+    settings.check_interval = kNoCommunication;
   }
   return settings;
 }
@@ -249,6 +251,26 @@ void SetParameter(Settings& settings, int number, std::string_view text) {
                                 AllowedText(number, settings.series) + ")");
   }
   settings.*parameter.field = static_cast<int>(*value);
+}
+
+bool IsSimulated(int number) {
+  return std::any_of(std::begin(kParameters), std::end(kParameters),
+                     [number](const Parameter& p) { return p.number == number; });
+}
+
+uint32_t ParameterData(const Settings& settings, int number) {
+  const int value = settings.*Find(number).field;
+  return static_cast<uint32_t>(number == 122 && value == kNoCheck ? kNotSet : value);
+}
+
+bool SetParameterData(Settings& settings, int number, uint32_t data) {
+  const Parameter& parameter = Find(number);
+  const long value = number == 122 && data == kNotSet ? kNoCheck : static_cast<long>(data);
+  const std::vector<Range> allowed = Allowed(number, settings.series);
+  const bool ok = std::any_of(allowed.begin(), allowed.end(),
+                              [&](const Range& r) { return value >= r.low && value <= r.high; });
+  if (ok) settings.*parameter.field = static_cast<int>(value);
+  return ok;
 }
 
 int Baud(const Settings& settings) {

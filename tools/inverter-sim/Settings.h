@@ -1,3 +1,4 @@
+// The communication parameters of a station: ranges per series, text and link forms.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,16 @@ std::string DescribeParameter(const Settings& settings, int number);
 // Sets parameter `number` from its text form; throws std::invalid_argument naming the
 // parameter, the value and the settings the series allows.
 void SetParameter(Settings& settings, int number, std::string_view text);
+
+// Whether parameter `number` is one of those simulated.
+bool IsSimulated(int number);
+
+// A simulated parameter as the link carries it: in its setting units, 9999 as 9999.
+uint32_t ParameterData(const Settings& settings, int number);
+
+// Sets a simulated parameter from the link's data; false, leaving it, for a value the series
+// does not allow.
+bool SetParameterData(Settings& settings, int number, uint32_t data);
 
 // Speed and character frame that Pr.118 to Pr.120 select.
 int Baud(const Settings& settings);

@@ -1,3 +1,4 @@
+// The stations' settings and the line's pacing from the command line.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// One simulated inverter: its settings, its output, its alarms and its side of the link.
 #include "Station.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 constexpr uint32_t kResetData = 0x9696;
 constexpr Micros kWaitUnit = std::chrono::milliseconds(10);
 constexpr Micros kCheckUnit = std::chrono::milliseconds(100);
+constexpr uint32_t kLastExpansion = 1;  // the parameter codes reach Pr.0 to Pr.199
+constexpr int kParametersPerExpansion = 100;
 
 }  // namespace
 
@@ -29,11 +32,22 @@ std::string Station::Handle(const Request& request, Micros now) {
     PowerOnReset();
     return {};  // gone into reset before it could answer
   }
+  const int parameter = ParameterNumber(request);
   if (!instruction.write) {
-    return DataReply(number(), ToHex(ReadItem(instruction.item), instruction.reply_digits), End());
+    const uint32_t value = parameter >= 0 ? ReadParameter(parameter) : ReadItem(instruction.item);
+    return DataReply(number(), ToHex(value, instruction.reply_digits), End());
   }
-  const char error = Write(instruction.item, request.data);
-  return error ? NakReply(number(), error, End()) : AckReply(number(), End());
+  // The reply goes out as the station was set when the request came.
+  const std::string end(End());
+  const int answering = number();
+  const char error = parameter >= 0 ? WriteParameter(parameter, request.data)
+                                    : Write(instruction.item, request.data);
+  return error ? NakReply(answering, error, end) : AckReply(answering, end);
+}
+
+int Station::ParameterNumber(const Request& request) const {
+  if (request.instruction->item != Item::kParameter) return -1;
+  return link_expansion_ * kParametersPerExpansion + (request.code - request.instruction->code);
 }
 
 std::string Station::Refuse(char error, Micros now) {
@@ -152,6 +166,7 @@ void Station::PowerOnReset() {
   mode_ = PowerOnMode();
   errors_in_a_row_ = 0;
   heard_at_.reset();
+  link_expansion_ = 0;
 }
 
 void Station::Heard(Micros now) {
@@ -201,9 +216,35 @@ uint32_t Station::ReadItem(Item item) const {
       return static_cast<uint32_t>(run_);
     case Item::kStatus:
       return StatusByte();
+    case Item::kLinkExpansion:
+      return static_cast<uint32_t>(link_expansion_);
     case Item::kReset:
+    case Item::kParameter:
       break;
   }
+  return 0;
+}
+
+uint32_t Station::ReadParameter(int number) const {
+  if (IsSimulated(number)) return ParameterData(settings_, number);
+  const auto it = kept_.find(number);
+  return it == kept_.end() ? 0 : it->second;
+}
+
+// Parameters are written in computer-link mode only; the simulated ones within their ranges,
+// Pr.79 not while the motor is driven; the others are kept as written.
+char Station::WriteParameter(int number, uint32_t data) {
+  if (mode_ != OperationMode::kComputerLink) return kModeError;
+  if (!IsSimulated(number)) {
+    kept_[number] = data;
+    return 0;
+  }
+  Settings changed = settings_;
+  if (!SetParameterData(changed, number, data)) return kRangeError;
+  const bool new_mode = changed.operation_mode != settings_.operation_mode;
+  if (new_mode && Running()) return kModeError;
+  settings_ = changed;
+  if (new_mode) mode_ = PowerOnMode();
   return 0;
 }
 
@@ -217,6 +258,10 @@ char Station::Write(Item item, uint32_t data) {
       return WriteRun(data);
     case Item::kReset:
       return kRangeError;  // only 9696 resets
+    case Item::kLinkExpansion:
+      if (data > kLastExpansion) return kRangeError;
+      link_expansion_ = static_cast<int>(data);
+      return 0;
     default:
       return kInstructionError;
   }

@@ -1,6 +1,8 @@
+// One simulated inverter: its settings, its output, its alarms and its side of the link.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +64,11 @@ class Station {
   // the retry limit; past it the NAK carries error 0 and the station trips.
   std::string Refuse(char error, Micros now);
 
+  // The parameter number a parameter code of `request` addresses under the link parameter
+  // expansion setting; -1 for other instructions.
+  int ParameterNumber(const Request& request) const;
+  int link_expansion() const { return link_expansion_; }
+
   // Whether requests carry the waiting-time digit (Pr.123 = 9999).
   bool TakesWaitDigit() const { return settings_.waiting_time == kNotSet; }
   // Pr.122 = 0 shuts the link off.
@@ -102,6 +109,8 @@ class Station {
   std::optional<Micros> CheckDeadline() const;
   void MoveTo(Micros now);
   uint32_t ReadItem(Item item) const;
+  uint32_t ReadParameter(int number) const;
+  char WriteParameter(int number, uint32_t data);
   char Write(Item item, uint32_t data);
   char WriteMode(uint32_t data);
   char WriteFrequency(uint32_t data);
@@ -130,6 +139,8 @@ class Station {
   uint8_t previous_alarm_ = 0;
   int errors_in_a_row_ = 0;         // sum and length errors since the last good request
   std::optional<Micros> heard_at_;  // last good request since power-on
+  int link_expansion_ = 0;          // the hundred the parameter codes address
+  std::map<int, uint32_t> kept_;    // parameters not simulated, as written over the link
 };
 
 }  // namespace invsim

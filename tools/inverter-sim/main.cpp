@@ -1,3 +1,4 @@
+// inverter-sim: the options read, then the simulator run until it ends.
 #include <exception>
 #include <iostream>
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Tests of the export tables of the driver and the memory manager: their plain names alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>

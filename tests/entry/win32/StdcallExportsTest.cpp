@@ -1,3 +1,4 @@
+// Tests that every export is stdcall: it removes its own arguments.
 #include <gtest/gtest.h>
 
 #include <cstdint>

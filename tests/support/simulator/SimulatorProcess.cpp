@@ -1,3 +1,4 @@
+// The inverter simulator as a child process for tests.
 #include "support/simulator/SimulatorProcess.h"
 
 #include <fcntl.h>

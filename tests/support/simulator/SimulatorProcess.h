@@ -15,14 +15,16 @@ class SimulatorProcess {
  public:
   enum class LineUse { kOpenHere, kLeaveClosed };
 
-  // `options` go to the program after the stations, e.g. {"--link", path}.
+  // `options` go to the program after the stations, e.g. {"--link", path}. With
+  // {"--tcp", "127.0.0.1:0"} (and kLeaveClosed) the line is a free TCP port: Path() is then
+  // "tcp://127.0.0.1:PORT".
   explicit SimulatorProcess(LineUse use = LineUse::kOpenHere, const char* stations = "1,2",
                             const std::vector<std::string>& options = {});
   ~SimulatorProcess();
   SimulatorProcess(const SimulatorProcess&) = delete;
   SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
-  // The pseudo-terminal the simulated inverters answer on.
+  // The pseudo-terminal the simulated inverters answer on, or their tcp:// address.
   const std::string& Path() const { return path_; }
   // Sends one control command and waits for its closing "ok" or "err" line, which it returns;
   // the lines before it go to `lines` when given.

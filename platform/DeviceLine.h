@@ -1,0 +1,31 @@
+// The line a port's device names: "tcp://HOST:PORT" a line over TCP, anything else a serial
+// device.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Line.h"
+#include "platform/SerialLine.h"
+#include "platform/TcpAddress.h"
+#include "platform/TcpLine.h"
+
+namespace kv {
+
+// Opens the line of `device` for the port `port`; a line over TCP takes no serial settings.
+// Throws kv::Error naming the port, the device and the reason.
+inline std::unique_ptr<Line> OpenDeviceLine(const std::string& port, const std::string& device,
+                                            const SerialSettings& settings) {
+  if (IsTcpDevice(device)) return std::make_unique<TcpLine>(port, device);
+  return std::make_unique<SerialLine>(port, device, settings);
+}
+
+class DeviceLineOpener final : public LineOpener {
+ public:
+  std::unique_ptr<Line> Open(const std::string& port, const std::string& device,
+                             const SerialSettings& settings) override {
+    return OpenDeviceLine(port, device, settings);
+  }
+};
+
+}  // namespace kv

@@ -1,0 +1,69 @@
+// What a line expects of a reply: as many bytes as the last reply to the same request had, and
+// the time bytes take on the line. Both forms of the serial line wait for the rest of a begun
+// reply in one go with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/SerialSettings.h"
+
+namespace kv {
+
+// The length of the last reply to each request written, through its terminator.
+class ReplyLengths {
+ public:
+  // The most requests kept; one more begins the list anew.
+  static constexpr size_t kMaxRequests = 256;
+
+  void Wrote(const std::string& request) { request_ = request; }
+  // The length of the last reply to the request last written; 0 when none is known.
+  size_t Expected() const {
+    const auto known = lengths_.find(request_);
+    return known == lengths_.end() ? 0 : known->second;
+  }
+  void Replied(size_t length) {
+    if (lengths_.size() >= kMaxRequests && lengths_.count(request_) == 0) lengths_.clear();
+    lengths_[request_] = length;
+  }
+
+ private:
+  std::string request_;
+  std::unordered_map<std::string, size_t> lengths_;
+};
+
+// The rest of one reply to wait for, after `got` bytes of it: what the expected length lacks,
+// as long as each wait for it brought more; 0 once nothing is expected.
+class ReplyRest {
+ public:
+  explicit ReplyRest(size_t expected) : expected_(expected) {}
+  size_t After(size_t got) {
+    if (got <= waitedAt_ || got >= expected_) return 0;
+    waitedAt_ = got;
+    return expected_ - got;
+  }
+
+ private:
+  size_t expected_;
+  size_t waitedAt_ = 0;  // the bytes in when the last wait for the rest began
+};
+
+// One character's time at `settings`, start bit included, in microseconds.
+inline uint32_t CharacterUs(const SerialSettings& settings) {
+  const uint32_t bits =
+      1U + settings.dataBits + (settings.parity == SerialParity::None ? 0 : 1) + settings.stopBits;
+  const uint32_t baud = settings.baud ? settings.baud : 1;
+  return (bits * 1000000U + baud - 1) / baud;
+}
+
+// The time `count` more characters take on the line, with room for two more and a late wake-up,
+// in ms.
+inline int64_t ArrivalMs(size_t count, uint32_t characterUs) {
+  constexpr int64_t kSlackMs = 2;
+  const int64_t us = static_cast<int64_t>(count + 2) * characterUs;
+  return (us + 999) / 1000 + kSlackMs;
+}
+
+}  // namespace kv

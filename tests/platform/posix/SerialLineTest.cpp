@@ -1,0 +1,204 @@
+// The serial line over a pseudo-terminal whose other end the test holds: frames out, replies
+// through their terminator with the rest kept, dropped input, the line's mode, and one program
+// per device.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "base/Error.h"
+#include "platform/DeviceLine.h"
+#include "platform/SerialLine.h"
+
+namespace kv {
+namespace {
+
+// A pseudo-terminal: the test writes and reads its master end, the line opens its slave.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+      throw Error("no pseudo-terminal: " + ErrnoText(errno));
+    slave_ = ptsname(master_);
+  }
+  ~PseudoTerminal() { close(master_); }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  const std::string& Slave() const { return slave_; }
+  void Send(const std::string& bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What the line sent, `count` bytes, waiting at most a second in all.
+  std::string Take(size_t count) const {
+    std::string taken;
+    for (int round = 0; round < 100 && taken.size() < count; ++round) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 10) <= 0) continue;
+      char buffer[64];
+      const ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got > 0) taken.append(buffer, static_cast<size_t>(got));
+    }
+    return taken;
+  }
+
+ private:
+  int master_;
+  std::string slave_;
+};
+
+const std::string kEnq = "\x05";
+const std::string kStx = "\x02";
+const std::string kEtx = "\x03";
+const std::string kAck = "\x06";
+const std::string kNak = "\x15";
+
+constexpr SerialSettings kFactoryLine{19200, 8, SerialParity::Even, 2};
+constexpr uint32_t kReplyWaitMs = 2000;
+
+TEST(SerialLinePty, SendsTheFrameAndReadsRepliesThroughTheirTerminator) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  EXPECT_EQ(line.Name(), "COM1 (" + pty.Slave() + ")");
+  const std::string request = kEnq + "01FD51D\r";
+  line.Write(request);
+  EXPECT_EQ(pty.Take(request.size()), request);
+
+  pty.Send(kStx + "01A\r" + kAck + "01\rrest");
+  std::string reply;
+  ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+  EXPECT_EQ(reply, kStx + "01A\r");
+  std::string kept;
+  ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, kept));
+  EXPECT_EQ(kept, kAck + "01\r");
+
+  line.Write("x");
+  std::string cut;
+  EXPECT_FALSE(line.ReadUntil('\r', 50, cut));
+  EXPECT_EQ(cut, "rest");
+}
+
+TEST(SerialLinePty, RepliesLongerOrShorterThanTheLastToTheRequestAreReadWhole) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  const std::string request = kEnq + "01FD51D\r";
+  const std::string replies[] = {kStx + "010100" + kEtx + "C1\r", kAck + "01\r",
+                                 kStx + "0101000000" + kEtx + "C1\r", kNak + "011\r",
+                                 kAck + "01\r"};
+  for (const std::string& whole : replies) {
+    SCOPED_TRACE(whole);
+    line.Write(request);
+    EXPECT_EQ(pty.Take(request.size()), request);
+    // The first byte, and the rest once the line has had time to take it alone.
+    pty.Send(whole.substr(0, 1));
+    std::thread rest([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      pty.Send(whole.substr(1));
+    });
+    std::string reply;
+    EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+    rest.join();
+    EXPECT_EQ(reply, whole);
+  }
+}
+
+TEST(SerialLinePty, AReplyCutShortIsHandedOutAtTheDeadline) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  for (const std::string& sent : {kStx + "010100" + kEtx + "C1\r", kStx + "0101"}) {
+    SCOPED_TRACE(sent);
+    line.Write("?");
+    pty.Send(sent);
+    std::string reply;
+    const bool ended = line.ReadUntil('\r', 200, reply);
+    EXPECT_EQ(ended, reply.back() == '\r');
+    EXPECT_EQ(reply, sent);
+  }
+}
+
+TEST(SerialLinePty, DropInputDiscardsKeptAndWaitingBytes) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  pty.Send("old\rkept\r");
+  std::string reply;
+  ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+  EXPECT_EQ(reply, "old\r");
+  line.DropInput();
+  line.Write("?");
+  pty.Send("new\r");
+  std::string fresh;
+  ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, fresh));
+  EXPECT_EQ(fresh, "new\r");
+}
+
+TEST(SerialLinePty, ThePseudoTerminalGetsWholeBytesAtTheBlocksSpeed) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), {9600, 7, SerialParity::Odd, 1});
+  const int fd = open(pty.Slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  termios mode{};
+  ASSERT_EQ(tcgetattr(fd, &mode), 0);
+  close(fd);
+  EXPECT_EQ(mode.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS), CS8);
+  EXPECT_EQ(cfgetospeed(&mode), B9600);
+  EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0U);
+}
+
+TEST(SerialLinePty, ASecondOpenIsRefusedAsInUseUntilTheFirstCloses) {
+  PseudoTerminal pty;
+  auto first = std::make_unique<SerialLine>("COM3", pty.Slave(), kFactoryLine);
+  try {
+    SerialLine second("COM3", pty.Slave(), kFactoryLine);
+    ADD_FAILURE() << "opened twice";
+  } catch (const Error& refusal) {
+    const std::string text = refusal.what();
+    EXPECT_EQ(text.rfind("COM3 (" + pty.Slave() + "): in use by another program (pid " +
+                             std::to_string(getpid()),
+                         0),
+              0U)
+        << text;
+  }
+  first.reset();
+  SerialLine again("COM3", pty.Slave(), kFactoryLine);
+  again.Write("ok\r");
+  EXPECT_EQ(pty.Take(3), "ok\r");
+}
+
+TEST(SerialLinePty, ADevicePathOpensASerialLine) {
+  PseudoTerminal pty;
+  const std::unique_ptr<Line> line = OpenDeviceLine("COM1", pty.Slave(), kFactoryLine);
+  EXPECT_NE(dynamic_cast<SerialLine*>(line.get()), nullptr);
+  line->Write("ok\r");
+  EXPECT_EQ(pty.Take(3), "ok\r");
+}
+
+TEST(SerialLinePty, RefusesWhatIsNoSerialLineNamingIt) {
+  struct Case {
+    const char* device;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"/dev/korvadine-none", "COM2 (/dev/korvadine-none): cannot open: No such file or directory"},
+      {"/dev/null", "COM2 (/dev/null): cannot set up the line: not a serial device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    try {
+      SerialLine line("COM2", c.device, kFactoryLine);
+      ADD_FAILURE() << "opened";
+    } catch (const Error& refusal) {
+      EXPECT_STREQ(refusal.what(), c.refusal);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv
