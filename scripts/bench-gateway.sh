@@ -55,14 +55,16 @@ for _ in $(seq 50); do
   mbpoll -m tcp -p "$modbus_port" -0 -1 -a 1 -t 3 -r 6 127.0.0.1 2>/dev/null | grep -q '^\[6\]:[[:space:]]*1' && break
   sleep 0.2
 done
-# Both inverters ramping up to 400 Hz, so that values change at every read.
+# Both inverters running; gateway-load ramps them up in the quiet phase (12 Hz a second) and
+# down in the load phase, so that values change at every read in both.
 for unit in 1 2; do
-  mbpoll -m tcp -p "$modbus_port" -0 -1 -a $unit -t 4 -r 0 127.0.0.1 40000 >/dev/null
   mbpoll -m tcp -p "$modbus_port" -0 -1 -a $unit -t 4 -r 1 127.0.0.1 2 >/dev/null
 done
-sleep 2
-"$build/tools/gateway-load/gateway-load" --modbus "$modbus_port" --mqtt "$broker_port" \
-  --clients "$clients" --seconds "$seconds" | tee "$work/load.out"
+ramp=$((seconds * 1100))
+# The load runs at a lower priority, as clients on other machines would not share the
+# gateway's processors.
+nice -n 5 "$build/tools/gateway-load/gateway-load" --modbus "$modbus_port" --mqtt "$broker_port" \
+  --clients "$clients" --seconds "$seconds" --ramp "$ramp" | tee "$work/load.out"
 
 # The line: scans (one read of inv1.freq each) in each window, against the limit of the
 # example's scan: 12 reads, 108 bytes out and 128 back at 12 bit times a byte (19200 baud), and

@@ -197,12 +197,24 @@ case_pymodbus() {
   mbw 2 -a 1 -t 4 -r 1
   until_ok 15 sh -c "mbpoll -m tcp -p $mb_port -0 -1 -a 1 -t 3 -r 0 127.0.0.1 | grep -q '^\[0\]:[[:space:]]*2500'" ||
     fail "the output frequency reaches 25 Hz"
-  mb -a 1 -t 3 -r 0 -c 7
-  local expected=""
-  for i in 0 1 2 3 4 5 6; do expected+="$(mb_value "$i") "; done
-  mb -a 1 -t 1 -r 0 -c 9
-  local bits=""
-  for i in 0 1 2 3 4 5 6 7 8; do bits+="$(mb_value "$i") "; done
+  # The values mbpoll reads just before and just after pymodbus: the one between sees one of
+  # them (the output settles while the current follows the ramp).
+  registers_now() {
+    mb -a 1 -t 3 -r 0 -c 7
+    local i line=""
+    for i in 0 1 2 3 4 5 6; do line+="$(mb_value "$i") "; done
+    echo "${line% }"
+  }
+  bits_now() {
+    mb -a 1 -t 1 -r 0 -c 9
+    local i line=""
+    for i in 0 1 2 3 4 5 6 7 8; do line+="$(mb_value "$i") "; done
+    echo "${line% }"
+  }
+  sleep 1
+  local registers_before bits_before registers_after bits_after
+  registers_before=$(registers_now)
+  bits_before=$(bits_now)
   "$python" - "$mb_port" >py.out 2>&1 <<'PY' || fail "pymodbus could not read the gateway"
 import sys
 from pymodbus.client import ModbusTcpClient
@@ -219,8 +231,11 @@ print("bits", " ".join(str(int(b)) for b in bits.bits[:9]))
 print("holding", " ".join(str(v) for v in holding.registers))
 print("missing exception", missing.exception_code if missing.isError() else "none")
 PY
-  expect py.out "^registers ${expected% }\$" "pymodbus reads the input registers mbpoll read"
-  expect py.out "^bits ${bits% }\$" "pymodbus reads the discrete inputs mbpoll read"
+  registers_after=$(registers_now)
+  bits_after=$(bits_now)
+  expect py.out "^registers ($registers_before|$registers_after)\$" \
+    "pymodbus reads the input registers mbpoll read"
+  expect py.out "^bits ($bits_before|$bits_after)\$" "pymodbus reads the discrete inputs mbpoll read"
   expect py.out '^holding 2500 2 0$' "pymodbus reads the holding registers: 2500, forward, mode 0"
   expect py.out '^missing exception 10$' "pymodbus sees exception 0x0A for a unit without inverter"
   stop_serve "$serve_pid" serve.out

@@ -2,7 +2,12 @@
 // Modbus clients reading every register of the units as fast as they can; prints each phase's
 // figures and its start and end (ms since 1970) for the line's figures from the trend file.
 //   gateway-load --modbus PORT --mqtt PORT [--clients 50] [--seconds 20] [--units 1,2]
+//                [--ramp RAW]   set frequency RAW (0.01 Hz) for the quiet phase, 0 for the load
+#include <modbus.h>
+
+#include <cerrno>
 #include <chrono>
+#include <stdexcept>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +36,22 @@ std::vector<int> Units(const std::string& text) {
   return units;
 }
 
+// Sets every unit's set frequency (holding register 0), so that the output ramps during the
+// phase that follows: the state changes at every read, in both phases alike.
+void SetFrequency(int port, const std::vector<int>& units, int raw) {
+  modbus_t* context = modbus_new_tcp("127.0.0.1", port);
+  if (!context || modbus_connect(context) != 0)
+    throw std::runtime_error("cannot connect to the gateway's Modbus server");
+  modbus_set_response_timeout(context, 5, 0);  // a write answers after its write pass
+  for (int unit : units) {
+    modbus_set_slave(context, unit);
+    if (modbus_write_register(context, 0, raw) != 1)
+      throw std::runtime_error(std::string("set frequency: ") + modbus_strerror(errno));
+  }
+  modbus_close(context);
+  modbus_free(context);
+}
+
 void PrintMqtt(const char* phase, const MqttWatch::Figures& mqtt, double seconds) {
   std::printf("%s mqtt messages %llu per-second %.1f delay-p50-ms %.1f delay-p99-ms %.1f "
               "delay-max-ms %.1f\n",
@@ -42,6 +63,7 @@ void PrintMqtt(const char* phase, const MqttWatch::Figures& mqtt, double seconds
 
 int main(int argc, char** argv) {
   int modbusPort = 0;
+  int rampTo = 0;
   int mqttPort = 0;
   int clients = 50;
   double seconds = 20;
@@ -53,6 +75,7 @@ int main(int argc, char** argv) {
     else if (name == "--clients") clients = std::atoi(argv[i + 1]);
     else if (name == "--seconds") seconds = std::atof(argv[i + 1]);
     else if (name == "--units") units = argv[i + 1];
+    else if (name == "--ramp") rampTo = std::atoi(argv[i + 1]);
     else {
       std::fprintf(stderr, "gateway-load: unknown option %s\n", argv[i]);
       return 2;
@@ -66,6 +89,7 @@ int main(int argc, char** argv) {
   }
   try {
     MqttWatch watch(static_cast<uint16_t>(mqttPort), "korvadine/+");
+    if (rampTo > 0) SetFrequency(modbusPort, Units(units), rampTo);
     const int64_t quietStart = NowMs();
     watch.Reset();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -73,6 +97,7 @@ int main(int argc, char** argv) {
     PrintMqtt("quiet", watch.Take(), static_cast<double>(quietEnd - quietStart) / 1000);
     std::printf("quiet window %lld %lld\n", static_cast<long long>(quietStart),
                 static_cast<long long>(quietEnd));
+    if (rampTo > 0) SetFrequency(modbusPort, Units(units), 0);
     const int64_t loadStart = NowMs();
     const LoadFigures load =
         RunModbusLoad(static_cast<uint16_t>(modbusPort), Units(units), clients, seconds);

@@ -7,7 +7,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -38,6 +40,13 @@ int Listen(const Endpoint& endpoint) {
     throw Failure("modbus " + endpoint.Text(), "cannot listen: " + why);
   }
   return fd;
+}
+
+// Modbus clients must not take the processor from the channels' polling: the threads that
+// serve them run at a lower priority (a higher nice value) than the runners.
+void Yielding() {
+  constexpr int kNice = 10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNice);
 }
 
 std::string Peer(const sockaddr_in& address) {
@@ -111,6 +120,7 @@ void ModbusService::Reap(bool all) {
 }
 
 void ModbusService::Accept() {
+  Yielding();
   pollfd waits[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   while (true) {
     if (poll(waits, 2, 1000) < 0 && errno != EINTR) break;
@@ -143,6 +153,7 @@ void ModbusService::Accept() {
 }
 
 void ModbusService::Serve(Connection& connection) {
+  Yielding();
   modbus_t* context = modbus_new_tcp("127.0.0.1", listen_.port);
   if (context) try {
       modbus_set_socket(context, connection.socket);

@@ -34,9 +34,10 @@ MqttService::~MqttService() {
   Stop();
 }
 
-mosquitto* MqttService::Connect(const std::string& id, const std::string& will,
-                                void (*connected)(mosquitto*, void*, int)) {
-  mosquitto* client = mosquitto_new(id.c_str(), true, this);
+void MqttService::Connect(const std::string& id, const std::string& will,
+                          void (*connected)(mosquitto*, void*, int), mosquitto*& slot) {
+  // Kept before the link's thread starts: its callbacks read it.
+  mosquitto* client = slot = mosquitto_new(id.c_str(), true, this);
   if (!client) throw Failure(Name(), "cannot make an MQTT client");
   const std::string offline = "offline";
   int code = mosquitto_will_set(client, will.c_str(), static_cast<int>(offline.size()),
@@ -54,6 +55,7 @@ mosquitto* MqttService::Connect(const std::string& id, const std::string& will,
     mosquitto_reconnect_delay_set(client, 1, 30, true);
     mosquitto_connect_callback_set(client, connected);
     mosquitto_disconnect_callback_set(client, OnDisconnect);
+    if (id == ClientId()) mosquitto_message_callback_set(client, OnMessage);
     const int connecting = mosquitto_connect_async(client, settings_.broker.host.c_str(),
                                                    settings_.broker.port, kKeepAlive);
     if (connecting != MOSQ_ERR_SUCCESS && id == ClientId())
@@ -65,9 +67,9 @@ mosquitto* MqttService::Connect(const std::string& id, const std::string& will,
   }
   if (code != MOSQ_ERR_SUCCESS) {
     mosquitto_destroy(client);
+    slot = nullptr;
     throw Failure(Name(), mosquitto_strerror(code));
   }
-  return client;
 }
 
 std::string MqttService::ClientId() const {
@@ -80,10 +82,9 @@ void MqttService::Start() {
     // One link per inverter besides the gateway's own, each with its availability as its last
     // will: when the gateway ends without a word, the broker marks every inverter offline.
     for (const GatewayDevice& device : gateway_.View()->devices)
-      presence_[device.name] =
-          Connect("korvadine-" + device.name, topics_.Availability(device), OnPresence);
-    client_ = Connect(ClientId(), topics_.GatewayAvailability(), OnConnect);
-    mosquitto_message_callback_set(client_, OnMessage);
+      Connect("korvadine-" + device.name, topics_.Availability(device), OnPresence,
+              presence_[device.name]);
+    Connect(ClientId(), topics_.GatewayAvailability(), OnConnect, client_);
   } catch (const std::exception&) {
     Stop();
     throw;
@@ -99,10 +100,11 @@ void MqttService::Stop() {
   if (worker_.joinable()) worker_.join();
   // Said before leaving: a clean disconnect does not send the will.
   for (const auto& [name, client] : presence_)
-    Publish(client, topics_.base + "/" + name + "/availability", "offline", true);
+    if (client) Publish(client, topics_.base + "/" + name + "/availability", "offline", true);
   if (client_) Publish(client_, topics_.GatewayAvailability(), "offline", true);
   std::vector<mosquitto*> clients;
-  for (const auto& [name, client] : presence_) clients.push_back(client);
+  for (const auto& [name, client] : presence_)
+    if (client) clients.push_back(client);
   if (client_) clients.push_back(client_);
   // Time for the queued messages to go out before the links end.
   for (mosquitto* client : clients)

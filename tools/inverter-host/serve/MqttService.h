@@ -39,8 +39,9 @@ class MqttService final : public Service {
     std::string payload;
     std::chrono::steady_clock::time_point arrived;
   };
-  mosquitto* Connect(const std::string& id, const std::string& will,
-                     void (*connected)(mosquitto*, void*, int));
+  // A link with `will` as its last will, kept in `slot`; throws Failure.
+  void Connect(const std::string& id, const std::string& will,
+               void (*connected)(mosquitto*, void*, int), mosquitto*& slot);
   std::string ClientId() const;
   static void OnConnect(mosquitto* client, void* self, int code);
   static void OnPresence(mosquitto* client, void* self, int code);
