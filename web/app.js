@@ -233,7 +233,8 @@ function confirmed(text) {
 function outcomeText(status, body) {
   if (status === 401) return 'refused: this needs the gateway\'s token';
   if (body.error) return `refused: ${body.error}`;
-  return body.result + (body.message && body.message !== body.result ? `: ${body.message}` : '');
+  const text = body.message && body.message !== body.result ? body.message : '';
+  return text.startsWith(body.result) ? text : body.result + (text ? `: ${text}` : '');
 }
 
 async function command(entry, point, value, question) {

@@ -159,6 +159,13 @@ def run(options, work):
               f"inverter 2 greyed out after {took:.1f} s: {two['reason']}")
         check(not panel_values(browser, 1)["offline"], "inverter 1 still answering")
 
+        # A refusal by the inverter shows the NAK's meaning: outside computer-link operation
+        # the run command is refused (NAK A), and the motor runs on.
+        sim.command("set 1 mode 1")
+        outcome = click_command(browser, 1, "do-stop")
+        check("NAK A" in outcome and "mode error" in outcome, f"stop refused: {outcome}")
+        check(sim.station(1)["run"] == "fwd", "inverter 1 still runs forward")
+
         # 5. Screenshots, at desktop and at phone width.
         os.makedirs(options.artefacts, exist_ok=True)
         browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=1160,
