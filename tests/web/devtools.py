@@ -104,6 +104,7 @@ class Browser:
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--disable-extensions", "--disable-default-apps",
+                 "--disable-dev-shm-usage",
                  "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
                  f"--user-data-dir={self.profile}", "--window-size=1280,1000", "about:blank"]
         if os.geteuid() == 0:
