@@ -306,7 +306,8 @@ start_broker() {
   broker_port=$(free_port)
   printf 'listener %s 127.0.0.1\nallow_anonymous true\npersistence false\n' "$broker_port" >broker.conf
   mosquitto -c broker.conf >broker.log 2>&1 &
-  pids+=($!)
+  broker_pid=$!
+  pids+=("$broker_pid")
   until_ok 10 mosquitto_pub -p "$broker_port" -t probe -m x || fail "the broker did not start"
 }
 
@@ -375,6 +376,18 @@ case_mqtt() {
   echo "clear 2" >&3
   until_ok 15 sh -c "timeout 1 mosquitto_sub -p $broker_port -C 1 -t korvadine/line1-inv2/availability | grep -q online" ||
     fail "the inverter is online again once it answers"
+
+  # The broker goes away and comes back (without its retained messages): the gateway connects
+  # again by itself and publishes its inverters anew.
+  kill "$broker_pid"
+  wait "$broker_pid" 2>/dev/null || true
+  sleep 1
+  mosquitto -c broker.conf >broker2.log 2>&1 &
+  broker_pid=$!
+  pids+=("$broker_pid")
+  until_ok 40 sh -c "timeout 1 mosquitto_sub -p $broker_port -C 1 -t korvadine/line1-inv1 | grep -q '\"quality\":\"good\"'" ||
+    fail "after the broker's restart the gateway publishes the state again"
+  expect serve.out 'mqtt 127\.0\.0\.1:[0-9]+: link lost' "the lost link is logged"
   stop_serve "$serve_pid" serve.out
 }
 
