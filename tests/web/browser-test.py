@@ -213,8 +213,12 @@ def main():
                 print("\n".join(open(log, errors="replace").read().split("\n")[-30:]),
                       file=sys.stderr)
             return 1
-        if code != 0:
-            print(f"FAILED: serve ended with {code}", file=sys.stderr)
+        log = open(os.path.join(work, "serve.out"), errors="replace").read().split("\n")
+        # Inverter 2 was silent at the end: serve says so and ends with 1.
+        summary = [line for line in log if line.startswith("inverter-host: serve: ")]
+        if code != 1 or not summary or "last scan failed" not in summary[-1]:
+            print(f"FAILED: serve ended with {code}, not 1 with its summary", file=sys.stderr)
+            print("\n".join(log[-8:]), file=sys.stderr)
             return 1
     print("all passed")
     return 0

@@ -1,39 +1,70 @@
 // The settings of `serve`: defaults, then the [serve] section, then the command line.
 #include "ServeSettings.h"
 
+#include <toml++/toml.h>
 #include <unistd.h>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <toml.hpp>
+#include <map>
 
 #include "../ConfigFile.h"
 #include "../Failure.h"
 
 namespace kvhost {
 
-const char* const kServeValued[] = {"--config",
-                                    "--name",
-                                    "--modbus",
-                                    "--modbus-clients",
-                                    "--modbus-idle",
-                                    "--allow-writes",
-                                    "--write-expiry",
-                                    "--mqtt",
-                                    "--mqtt-base",
-                                    "--mqtt-user",
-                                    "--mqtt-password-file",
-                                    "--mqtt-ca",
-                                    "--mqtt-cert",
-                                    "--mqtt-key",
-                                    "--mqtt-interval",
-                                    "--discovery",
-                                    "--http",
-                                    "--http-token",
-                                    "--http-token-file",
-                                    "--http-clients"};
-const size_t kServeValuedCount = sizeof kServeValued / sizeof kServeValued[0];
+namespace {
+
+// The gateway's own options first: each is also a key of [serve].
+constexpr Option kRows[] = {
+    {"--config", "FILE", "the [serve] section of FILE (default: of the first .toml CHANNEL)",
+     false},
+    {"--name", "NAME", "this gateway's name among others on a broker (default: the host name)",
+     false},
+    {"--modbus", "HOST:PORT", "where the Modbus server listens (default 127.0.0.1:1502; off)",
+     false},
+    {"--modbus-clients", "N", "Modbus connections served at once (default 8)", false},
+    {"--modbus-idle", "S", "close a Modbus connection idle S seconds (default 60)", false},
+    {"--allow-writes", "LIST",
+     "writes allowed (default none): all, ENTRY, REGISTER or ENTRY:REGISTER,\n"
+     "comma-separated; registers set_frequency, run, operation_mode",
+     false},
+    {"--write-expiry", "MS", "how long a write waits for its outcome (default 5000)", false},
+    {"--mqtt", "HOST:PORT", "the MQTT broker (default off)", false},
+    {"--mqtt-base", "TOPIC", "first part of every topic (default korvadine)", false},
+    {"--mqtt-user", "NAME", "MQTT user name", false},
+    {"--mqtt-password-file", "FILE",
+     "MQTT password, first line of FILE (or KORVADINE_MQTT_PASSWORD)", false},
+    {"--mqtt-ca", "FILE", "TLS to the broker with this CA file", false},
+    {"--mqtt-cert", "FILE", "TLS client certificate (with --mqtt-key)", false},
+    {"--mqtt-key", "FILE", "TLS client key (with --mqtt-cert)", false},
+    {"--mqtt-interval", "S", "publish each state at least every S seconds (default 60)", false},
+    {"--discovery", "PREFIX", "Home Assistant discovery under PREFIX (e.g. homeassistant)", false},
+    {"--http", "[HOST:]PORT",
+     "the operator's web page and its JSON API (default off; host 127.0.0.1;\n"
+     "port 0: any free one, said in the log)",
+     false},
+    {"--http-token", "TOKEN", "the token the page's writes need (Authorization: Bearer)", false},
+    {"--http-token-file", "FILE",
+     "the token, first line of FILE (or KORVADINE_HTTP_TOKEN); without a token\n"
+     "the page only reads, and listens on 127.0.0.1 only",
+     false},
+    {"--http-clients", "N", "live event streams of the page served at once (default 128)", false},
+    {"--register-map", nullptr, "print the Modbus register map and end", false},
+    // The shared run's.
+    {"--trend", "FILE", "record every scan to FILE (as run does)", false},
+    {"--scans", "N", "stop after N scans of each channel", false},
+    {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
+    {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
+    {"--no-input", nullptr, "read no commands (serve then runs until Ctrl-C or SIGTERM)", false},
+};
+// Rows of kRows that are keys of [serve]: those before "--register-map".
+constexpr size_t kFileKeys = 20;
+static_assert(kRows[kFileKeys].argument == nullptr, "--register-map ends the [serve] keys");
+
+}  // namespace
+
+const OptionTable kServeOptions = OptionTable(kRows);
 
 namespace {
 
@@ -61,55 +92,45 @@ std::string ReadSecret(const std::string& file, const std::string& what) {
   return line;
 }
 
-// One [serve] key as the text the option of the same name takes.
-bool TextOf(const std::string& path, const toml::value& serve, const std::string& key,
-            std::string& text) {
-  if (!serve.contains(key)) return false;
-  const toml::value& value = serve.at(key);
-  const std::string where = path + ":" + std::to_string(value.location().line());
-  if (value.is_string()) {
-    text = value.as_string().str;
-  } else if (value.is_integer()) {
-    text = std::to_string(value.as_integer());
-  } else if (value.is_boolean()) {
-    text = value.as_boolean() ? "on" : "off";
-  } else if (value.is_array()) {
-    text.clear();
-    for (const toml::value& item : value.as_array()) {
+// One [serve] value as the text the option of the same name takes.
+std::string TextOf(const std::string& where, const std::string& key, const toml::node& value) {
+  if (const auto* text = value.as_string()) return text->get();
+  if (const auto* number = value.as_integer()) return std::to_string(number->get());
+  if (const auto* flag = value.as_boolean()) return flag->get() ? "on" : "off";
+  if (const auto* list = value.as_array()) {
+    std::string text;
+    for (const toml::node& item : *list) {
       if (!item.is_string() && !item.is_integer())
         throw Failure(where, key + ": a list of names or numbers expected");
-      text += (text.empty() ? "" : ",") +
-              (item.is_string() ? item.as_string().str : std::to_string(item.as_integer()));
+      if (!text.empty()) text.append(",");
+      text.append(item.is_string() ? item.as_string()->get()
+                                   : std::to_string(item.as_integer()->get()));
     }
-  } else {
-    throw Failure(where, key + ": a text, a number or a list expected");
+    return text;
   }
-  return true;
+  throw Failure(where, key + ": a text, a number or a list expected");
 }
 
 // The [serve] keys, each as its option ("modbus" -> "--modbus").
 std::map<std::string, std::string> FromFile(const std::string& path) {
   std::map<std::string, std::string> options;
-  toml::value root;
+  toml::table root;
   try {
-    root = toml::parse(path);
-  } catch (const std::runtime_error& e) {
-    throw Failure(path, e.what());
+    root = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    throw Failure(path + ":" + std::to_string(e.source().begin.line), std::string(e.description()));
   }
-  if (!root.is_table() || !root.contains("serve")) return options;
-  const toml::value& serve = root.at("serve");
-  const std::string where = path + ":" + std::to_string(serve.location().line());
-  if (!serve.is_table()) throw Failure(where, "[serve] must be a table");
-  for (const auto& [key, value] : serve.as_table()) {
-    const std::string option = "--" + key;
+  const toml::node* serve = root.get("serve");
+  if (!serve) return options;
+  const std::string at = path + ":" + std::to_string(serve->source().begin.line);
+  if (!serve->is_table()) throw Failure(at, "[serve] must be a table");
+  for (const auto& [name, value] : *serve->as_table()) {
+    const std::string key(name.str());
+    const std::string where = path + ":" + std::to_string(value.source().begin.line);
     bool known = false;
-    for (size_t i = 0; i < kServeValuedCount; ++i) known = known || option == kServeValued[i];
-    if (!known || option == "--config")
-      throw Failure(path + ":" + std::to_string(value.location().line()),
-                    "[serve] has no key '" + key + "'");
-    std::string text;
-    TextOf(path, serve, key, text);
-    options[option] = text;
+    for (size_t i = 1; i < kFileKeys; ++i) known = known || "--" + key == kRows[i].name;
+    if (!known) throw Failure(where, "[serve] has no key '" + key + "'");
+    options["--" + key] = TextOf(where, key, value);
   }
   return options;
 }
@@ -164,8 +185,8 @@ ServeSettings ReadServeSettings(const Arguments& arguments) {
     for (const std::string& channel : arguments.Operands())
       if (IsConfigFile(channel) && file.empty()) file = channel;
   std::map<std::string, std::string> options = file.empty() ? decltype(options)() : FromFile(file);
-  for (size_t i = 0; i < kServeValuedCount; ++i)
-    if (arguments.Has(kServeValued[i])) options[kServeValued[i]] = arguments.Value(kServeValued[i]);
+  for (size_t i = 0; i < kFileKeys; ++i)
+    if (arguments.Has(kRows[i].name)) options[kRows[i].name] = arguments.Value(kRows[i].name);
   const auto has = [&](const char* key) { return options.count(key) != 0; };
 
   ServeSettings settings;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../Arguments.h"
+#include "../Options.h"
 #include "WritePermissions.h"
 
 namespace kvhost {
@@ -37,9 +38,8 @@ struct ServeSettings {
   int httpClients = 128;  // event streams served at once
 };
 
-// The serve options Arguments takes besides those of `run`.
-extern const char* const kServeValued[];
-extern const size_t kServeValuedCount;
+// The options of serve: the gateway's own (also keys of [serve]), then those of the shared run.
+extern const OptionTable kServeOptions;
 
 // Throws Failure for a configuration file's error (with its line), UsageError for an option's.
 ServeSettings ReadServeSettings(const Arguments& arguments);

@@ -1,7 +1,7 @@
 # The web server of serve: cpp-httplib (Debian builds it as a library), and the page of web/ with the chart library from
 # Debian's libjs-dygraphs embedded in the binary.
 pkg_check_modules(KV_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-target_link_libraries(inverter-host PRIVATE PkgConfig::KV_HTTPLIB)
+target_link_libraries(inverter_host_core PUBLIC PkgConfig::KV_HTTPLIB)
 find_file(KV_DYGRAPH_JS dygraph.min.js PATHS /usr/share/javascript/dygraphs NO_DEFAULT_PATH REQUIRED)
 find_file(KV_DYGRAPH_CSS dygraph.min.css PATHS /usr/share/javascript/dygraphs NO_DEFAULT_PATH
   REQUIRED)
@@ -24,5 +24,5 @@ add_custom_command(OUTPUT ${KV_WEB_SOURCE}
     -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
   DEPENDS ${KV_WEB_FILES} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
   COMMENT "Embedding the web page" VERBATIM)
-target_sources(inverter-host PRIVATE ${KV_WEB_SOURCE})
-target_include_directories(inverter-host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/serve)
+target_sources(inverter_host_core PRIVATE ${KV_WEB_SOURCE})
+target_include_directories(inverter_host_core PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/serve)
