@@ -66,8 +66,8 @@ ramp=$((seconds * 1100))
 nice -n 5 "$build/tools/gateway-load/gateway-load" --modbus "$modbus_port" --mqtt "$broker_port" \
   --clients "$clients" --seconds "$seconds" --ramp "$ramp" | tee "$work/load.out"
 
-# The line: scans (one read of inv1.freq each) in each window, against the limit of the
-# example's scan: 12 reads, 108 bytes out and 128 back at 12 bit times a byte (19200 baud), and
+# The line: scans (a row of the trend file each, at the scan's end) in each window, against
+# the limit of the example's scan: 12 reads, 108 bytes out and 128 back at 12 bit times a byte (19200 baud), and
 # 50 ms of waiting time each.
 "$python" - "$work/trend.csv" "$work/load.out" <<'PY'
 import csv, sys, datetime
@@ -75,9 +75,8 @@ limit_scan = (108 + 128) * 12 / 19200 + 12 * 0.050
 reads = []
 with open(sys.argv[1]) as trend:
     for row in csv.DictReader(trend):
-        if row["tag"] == "inv1.freq":
-            t = datetime.datetime.strptime(row["time"], "%Y-%m-%dT%H:%M:%S.%fZ")
-            reads.append(t.replace(tzinfo=datetime.timezone.utc).timestamp() * 1000)
+        t = datetime.datetime.strptime(row["time"], "%Y-%m-%dT%H:%M:%S.%fZ")
+        reads.append(t.replace(tzinfo=datetime.timezone.utc).timestamp() * 1000)
 for line in open(sys.argv[2]):
     words = line.split()
     if len(words) == 4 and words[1] == "window":

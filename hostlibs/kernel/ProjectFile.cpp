@@ -29,14 +29,17 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary.
 std::string Quoted(const std::string& line) {
-  std::string quoted(1, '\'');
-  quoted.append(line, 0, kShownLine);
-  quoted += '\'';
-  if (line.size() <= kShownLine) return quoted;
-  quoted.insert(quoted.size() - 1, "...");
-  quoted += " (";
+  // Appended piece by piece: GCC 12 at -O3 reads a literal added to a temporary string as an
+  // overlapping copy (-Wrestrict).
+  std::string quoted = "'";
+  if (line.size() <= kShownLine) {
+    quoted += line;
+    quoted += "'";
+    return quoted;
+  }
+  quoted += line.substr(0, kShownLine);
+  quoted += "...' (";
   quoted += std::to_string(line.size());
   quoted += " bytes)";
   return quoted;

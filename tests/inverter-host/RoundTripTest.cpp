@@ -57,7 +57,8 @@ std::vector<Tag> RandomTags(std::mt19937& random) {
   std::vector<Tag> tags;
   const size_t tagCount = random() % 20 + 1;
   for (size_t i = 0; i < tagCount; ++i) {
-    // Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary.
+    // Appended: GCC 12 at -O3 reads a literal added to a temporary string as an overlapping
+    // copy (-Wrestrict).
     std::string unique = "n";
     unique += std::to_string(i);
     std::string pieces;
@@ -66,9 +67,7 @@ std::vector<Tag> RandomTags(std::mt19937& random) {
       const std::string& piece = kNamePieces[random() % kNamePieces.size()];
       if (unique.size() + pieces.size() + piece.size() <= 63) pieces += piece;
     }
-    const bool piecesFirst = random() % 2 != 0;
-    std::string name = piecesFirst ? pieces : unique;
-    name += piecesFirst ? unique : pieces;
+    const std::string name = random() % 2 ? pieces + unique : unique + pieces;
     tags.push_back({name, kAddresses[random() % kAddresses.size()], "test"});
   }
   return tags;
