@@ -57,6 +57,7 @@ constexpr Option kRows[] = {
     {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
     {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
     {"--no-input", nullptr, "read no commands (serve then runs until Ctrl-C or SIGTERM)", false},
+    {"--plain", nullptr, "no full screen on a terminal: lines one after another, as run's", false},
 };
 // Rows of kRows that are keys of [serve]: those before "--register-map".
 constexpr size_t kFileKeys = 20;
