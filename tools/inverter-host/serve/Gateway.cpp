@@ -177,7 +177,7 @@ void Gateway::OnFailure(const std::string& text) {
 }
 
 void Gateway::OnScan(const ScanSnapshot& snapshot) {
-  TakeIn(snapshot.number, snapshot.state, snapshot.tags);
+  TakeIn(snapshot.number, snapshot.state, snapshot.tags, &snapshot.deviceStatus);
   WatchLate(snapshot);
   if (monitor_) monitor_->OnScan(snapshot);
 }
@@ -213,10 +213,13 @@ bool Same(const std::vector<KvTagRecord>& a, const std::vector<KvTagRecord>& b) 
 
 }  // namespace
 
-void Gateway::TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags) {
+void Gateway::TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags,
+                     const std::string* deviceStatus) {
   std::lock_guard lock(mutex_);
   const GatewayChannel* known = view_->Channel(channel);
-  if (!known || (Same(known->tags, tags) && known->state.scans == state.scans)) return;
+  if (!known || (Same(known->tags, tags) && known->state.scans == state.scans &&
+                 (!deviceStatus || *deviceStatus == known->deviceStatus)))
+    return;
   auto view = std::make_shared<GatewayView>(*view_);
   for (GatewayDevice& device : view->devices)
     if (device.channel == channel && (device.points.empty() || known->tags.size() != tags.size()))
@@ -225,6 +228,7 @@ void Gateway::TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<
     if (shown.number != channel) continue;
     shown.state = state;
     shown.tags = std::move(tags);
+    if (deviceStatus) shown.deviceStatus = *deviceStatus;
   }
   ++view->serial;
   view->takenMs = NowMs();

@@ -75,7 +75,9 @@ class Gateway final : public SessionHooks, public ChannelListener {
     double asked;
     std::string outcome;
   };
-  void TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags);
+  // `deviceStatus`: the driver's status lines after a scan; null between scans.
+  void TakeIn(int32_t channel, const KvChannelRecord& state, std::vector<KvTagRecord> tags,
+              const std::string* deviceStatus = nullptr);
   void Refresh();
   void WatchLate(const ScanSnapshot& snapshot);
 

@@ -15,6 +15,7 @@ struct GatewayChannel {
   std::string name;
   KvChannelRecord state{};
   std::vector<KvTagRecord> tags;  // project file order
+  std::string deviceStatus;       // the driver's status line of each device, UTF-8
 };
 
 // One inverter: a device entry of a channel.

@@ -31,12 +31,12 @@ int Serve(const Arguments& arguments) {
 const Subcommand kServeSubcommand = {
     "serve",
     "CHANNEL...",
-    "run channels as a gateway: their inverters on Modbus TCP and MQTT",
+    "run channels as a gateway: their inverters on Modbus TCP, MQTT and a web page",
     "Runs the channels as 'run' does (same input commands, signals and exit codes) and\n"
-    "serves their inverters: a Modbus TCP server (unit identifier = device entry) and an\n"
-    "MQTT client (state, availability and commands per inverter). Settings come from the\n"
-    "[serve] section of --config FILE or of the first .toml CHANNEL (keys named as the\n"
-    "options without --), then from the options. Native build only.\n",
+    "serves their inverters: a Modbus TCP server (unit identifier = device entry), an MQTT\n"
+    "client (state, availability and commands per inverter) and the operator's web page.\n"
+    "Settings come from the [serve] section of --config FILE or of the first .toml CHANNEL\n"
+    "(keys named as the options without --), then from the options. Native build only.\n",
     kServeOptions,
     kPollingOptions,
     "  0    every channel started and ended well (also after --register-map)\n"
@@ -46,7 +46,8 @@ const Subcommand kServeSubcommand = {
     "  130  ended by Ctrl-C (SIGINT), 143 by SIGTERM; every driver freed first\n",
     "  inverter-host serve examples/two-inverters.toml --no-input\n"
     "  inverter-host serve line1 --modbus 0.0.0.0:502 --allow-writes 1:set_frequency\n"
-    "  inverter-host serve line1 --mqtt 127.0.0.1:1883 --name line1 --discovery homeassistant\n",
+    "  inverter-host serve line1 --mqtt 127.0.0.1:1883 --name line1 --discovery homeassistant\n"
+    "  inverter-host serve line1 --http 8080 --http-token-file token --allow-writes all\n",
     Serve,
 };
 

@@ -40,6 +40,16 @@ constexpr Option kRows[] = {
     {"--mqtt-key", "FILE", "TLS client key (with --mqtt-cert)", false},
     {"--mqtt-interval", "S", "publish each state at least every S seconds (default 60)", false},
     {"--discovery", "PREFIX", "Home Assistant discovery under PREFIX (e.g. homeassistant)", false},
+    {"--http", "[HOST:]PORT",
+     "the operator's web page and its JSON API (default off; host 127.0.0.1;\n"
+     "port 0: any free one, said in the log)",
+     false},
+    {"--http-token", "TOKEN", "the token the page's writes need (Authorization: Bearer)", false},
+    {"--http-token-file", "FILE",
+     "the token, first line of FILE (or KORVADINE_HTTP_TOKEN); without a token\n"
+     "the page only reads, and listens on 127.0.0.1 only",
+     false},
+    {"--http-clients", "N", "live event streams of the page served at once (default 128)", false},
     {"--register-map", nullptr, "print the Modbus register map and end", false},
     // The shared run's.
     {"--trend", "FILE", "record every scan to FILE (as run does)", false},
@@ -50,7 +60,7 @@ constexpr Option kRows[] = {
     {"--plain", nullptr, "no full screen on a terminal: lines one after another, as run's", false},
 };
 // Rows of kRows that are keys of [serve]: those before "--register-map".
-constexpr size_t kFileKeys = 16;
+constexpr size_t kFileKeys = 20;
 static_assert(kRows[kFileKeys].argument == nullptr, "--register-map ends the [serve] keys");
 
 }  // namespace
@@ -74,9 +84,9 @@ int WholeNumber(const std::string& what, const std::string& text, int min, int m
   return value;
 }
 
-std::string ReadSecret(const std::string& file) {
+std::string ReadSecret(const std::string& file, const std::string& what) {
   std::ifstream in(file);
-  if (!in) throw Failure(file, "cannot read the MQTT password file");
+  if (!in) throw Failure(file, "cannot read the " + what + " file");
   std::string line;
   std::getline(in, line);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -130,6 +140,33 @@ bool OnOff(const std::string& text) {
   return text != "off" && text != "none" && !text.empty();
 }
 
+// --http PORT or HOST:PORT (port 0: any free one), its token and its client limit.
+void ReadHttpSettings(std::map<std::string, std::string>& options, ServeSettings& settings) {
+  if (options.count("--http") != 0 && OnOff(options["--http"])) {
+    settings.http = true;
+    const std::string& text = options["--http"];
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+      settings.httpListen.port = static_cast<uint16_t>(WholeNumber("--http port", text, 0, 65535));
+    } else if (colon == 0) {
+      throw UsageError("--http '" + text + "': expected PORT or HOST:PORT, e.g. 127.0.0.1:8080");
+    } else {
+      settings.httpListen.host = text.substr(0, colon);
+      settings.httpListen.port =
+          static_cast<uint16_t>(WholeNumber("--http port", text.substr(colon + 1), 0, 65535));
+    }
+  }
+  if (options.count("--http-token-file") != 0) {
+    settings.httpToken = ReadSecret(options["--http-token-file"], "HTTP token");
+  } else if (options.count("--http-token") != 0) {
+    settings.httpToken = options["--http-token"];
+  } else if (const char* secret = std::getenv("KORVADINE_HTTP_TOKEN")) {
+    settings.httpToken = secret;
+  }
+  if (options.count("--http-clients") != 0)
+    settings.httpClients = WholeNumber("--http-clients", options["--http-clients"], 1, 1000);
+}
+
 }  // namespace
 
 Endpoint ParseEndpoint(const std::string& what, const std::string& text) {
@@ -177,7 +214,7 @@ ServeSettings ReadServeSettings(const Arguments& arguments) {
     throw UsageError("--mqtt-base '" + settings.mqttBase + "': a topic without # or + expected");
   settings.mqttUser = options["--mqtt-user"];
   if (has("--mqtt-password-file")) {
-    settings.mqttPassword = ReadSecret(options["--mqtt-password-file"]);
+    settings.mqttPassword = ReadSecret(options["--mqtt-password-file"], "MQTT password");
   } else if (const char* secret = std::getenv("KORVADINE_MQTT_PASSWORD")) {
     settings.mqttPassword = secret;
   }
@@ -191,6 +228,7 @@ ServeSettings ReadServeSettings(const Arguments& arguments) {
         WholeNumber("--mqtt-interval", options["--mqtt-interval"], 1, 86400);
   settings.discovery =
       has("--discovery") && OnOff(options["--discovery"]) ? options["--discovery"] : "";
+  ReadHttpSettings(options, settings);
   return settings;
 }
 

@@ -32,6 +32,10 @@ struct ServeSettings {
   std::string mqttCa, mqttCert, mqttKey;  // TLS when mqttCa is set
   int mqttIntervalSeconds = 60;           // state published at least this often
   std::string discovery;                  // Home Assistant discovery prefix; empty: none
+  bool http = false;
+  Endpoint httpListen{"127.0.0.1", 8080};  // port 0: any free port
+  std::string httpToken;  // for writes; from a file, the option or KORVADINE_HTTP_TOKEN
+  int httpClients = 128;  // event streams served at once
 };
 
 // The options of serve: the gateway's own (also keys of [serve]), then those of the shared run.
