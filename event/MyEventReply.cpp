@@ -1,5 +1,5 @@
 // Reply checks: NAK refuses; a read reply must be complete, the command's own and carry the
-// right sum check; a write is acknowledged by a framed reply or by ACK, its station and CR.
+// right sum check; a write is acknowledged only by ACK, its station and CR.
 #include <algorithm>
 
 #include "base/Error.h"
@@ -21,12 +21,16 @@ void SetFlag(Bool16* flag, Bool16 value) {
   if (flag) *flag = value;
 }
 
-// ACK, then the command's station, and CR as the last byte.
+// ACK, then the command's station, then CR as the last byte, and no STX: an inverter answers a
+// write with ACK (or NAK), never with a framed reply, which after a write is noise or a late
+// read reply.
 bool IsOwnAcknowledgement(std::string_view bytes, ICommand* command) {
+  if (Holds(bytes, kStx)) return false;
   const auto ack = std::find(bytes.begin(), bytes.end(), kAck);
   if (ack == bytes.end() || bytes.back() != kCr) return false;
-  const std::string station = StationDigitsOf(TagOf(command, 0).Get());
   const int64_t offset = (ack - bytes.begin()) + kAckStationOffset;
+  if (static_cast<int64_t>(bytes.size()) != offset + kStationDigits + kCrBytes) return false;
+  const std::string station = StationDigitsOf(TagOf(command, 0).Get());
   return SameDigits(TakeBytes(bytes, offset, kStationDigits), station);
 }
 
@@ -50,8 +54,8 @@ bool SumMatches(std::string_view bytes) {
 }
 
 bool ReplyAccepted(std::string_view bytes, ICommand* command) {
+  if (IsTrue(command->IsWrite())) return IsOwnAcknowledgement(bytes, command);
   const bool framed = Holds(bytes, kStx) && Holds(bytes, kCr);
-  if (IsTrue(command->IsWrite())) return framed || IsOwnAcknowledgement(bytes, command);
   return framed && IsOwnReadReply(bytes, command) && SumMatches(bytes);
 }
 

@@ -63,13 +63,14 @@ operator() {
 }
 
 config=examples/two-inverters.toml
+status=0
 watch=inv1.freq,inv1.current,inv1.voltage,inv1.sts0,inv1.link,inv2.link
 : >"$work/host.out"
 if [ $windows -eq 0 ]; then
   echo "== inverter-host run $config --port COM1=$pty"
   operator | $native/tools/inverter-host/inverter-host run $config \
     --driver $native/libKorvadine.so --host-libs $native/hostlibs --port "COM1=$pty" \
-    --log-dir "$work" --every 0 --watch $watch | tee "$work/host.out"
+    --log-dir "$work" --every 0 --watch $watch | tee "$work/host.out" || status=$?
 else
   root=$(pwd)
   windows_build=$root/build/windows
@@ -81,6 +82,9 @@ else
     "$windows_build/tools/inverter-host/inverter-host.exe" run "$(wine_path "$root/$config")" \
     --driver "$(wine_path "$windows_build/Korvadine.dll")" \
     --host-libs "$(wine_path "$windows_build/hostlibs")" \
-    --log-dir . --every 0 --watch $watch) | tee "$work/host.out"
+    --log-dir . --every 0 --watch $watch) | tee "$work/host.out" || status=$?
 fi
+# Inverter 2 was silent in the last scan, so the host program ends with 1 and says why.
+[ "$status" -le 1 ] || exit "$status"
+[ "$status" -eq 0 ] || echo "== the host program ended with 1: inverter 2 did not answer its last scan"
 echo quit >&3

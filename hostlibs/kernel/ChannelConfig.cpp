@@ -1,23 +1,26 @@
 #include "hostlibs/kernel/ChannelConfig.h"
 
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "base/CountedText.h"
 #include "base/Define.h"
 #include "base/Error.h"
+#include "base/IntegerText.h"
 #include "host/LineBytes.h"
 #include "host/LineSettings.h"
 
 namespace kv::kernel {
 namespace {
 
-// The first address level as a strict decimal number, -1 when it is none.
+// The first address level read as the driver reads it (the integer reader's default rules:
+// a sign or '$' and hexadecimal digits allowed, any number of digits, 32 bits); -1 when it is
+// none.
 int32_t StationOf(const std::string& address) {
-  const std::string first = address.substr(0, address.find('.'));
-  if (first.empty() || first.size() > 9 ||
-      first.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  return std::stoi(first);
+  const std::optional<int64_t> station =
+      ReadInteger(std::string_view(address).substr(0, address.find('.')));
+  return station ? static_cast<int32_t>(*station) : -1;
 }
 
 std::vector<DeviceEntry> DevicesOf(const TPDB& block) {

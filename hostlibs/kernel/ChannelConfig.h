@@ -14,7 +14,7 @@ namespace kv::kernel {
 struct DeviceEntry {
   int32_t entry;         // 0..255
   std::string address;   // the entry's address text, 8-bit
-  int32_t station;       // its first level as a number; -1 when it is none
+  int32_t station;       // its first level read as the driver reads it; -1 when it is none
   int32_t typeIndex;     // 1..3
   std::string typeName;  // 8-bit, system code page
 };

@@ -1,18 +1,20 @@
 #include "hostlibs/kernel/ProjectFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
-#include <set>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include "base/Error.h"
+#include "base/IntegerText.h"
+#include "base/TagText.h"
 
 namespace kv::kernel {
 namespace {
 
 constexpr size_t kMaxTags = 4096;
-constexpr size_t kMaxText = 63;  // the table's texts hold this much
+constexpr size_t kShownLine = 40;  // a refused line is quoted up to this many bytes
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -27,66 +29,101 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The channel number of a "[channel N]" header; -1 for any other section.
-int64_t SectionChannel(const std::string& header) {
+std::string Quoted(const std::string& line) {
+  if (line.size() <= kShownLine) return "'" + line + "'";
+  return "'" + line.substr(0, kShownLine) + "...' (" + std::to_string(line.size()) + " bytes)";
+}
+
+// The channel number of a "[channel N]" header; nothing for any other section.
+std::optional<int32_t> SectionChannel(const std::string& header) {
   std::istringstream words(Lower(header.substr(1, header.size() - 2)));
   std::string word, number, extra;
   words >> word >> number;
-  if (word != "channel" || number.empty() || (words >> extra)) return -1;
-  const bool negative = number[0] == '-';
-  const std::string digits = negative ? number.substr(1) : number;
-  if (digits.empty() || digits.size() > 10 ||
-      digits.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  const int64_t value = std::stoll(digits);
-  return negative ? -value : value;
+  if (word != "channel" || number.empty() || (words >> extra)) return std::nullopt;
+  IntegerRules rules;
+  rules.dollarHex = false;
+  const std::optional<int64_t> value = ReadInteger(number, rules);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
+}
+
+// The next line of `in` into `line`, without its LF; false at the end. Throws for a line longer
+// than kProjectLineMax or a file longer than kProjectFileMax.
+bool NextLine(std::istream& in, std::string& line, uint64_t& total, const std::string& where) {
+  line.clear();
+  std::istream::int_type c = 0;
+  bool any = false;
+  while ((c = in.get()) != std::istream::traits_type::eof()) {
+    any = true;
+    if (++total > kProjectFileMax)
+      throw Error(where + "the file is larger than " + std::to_string(kProjectFileMax) + " bytes");
+    if (c == '\n') return true;
+    if (line.size() == kProjectLineMax)
+      throw Error(where + "a line longer than " + std::to_string(kProjectLineMax) + " bytes");
+    line += static_cast<char>(c);
+  }
+  if (in.bad()) throw Error(where + "cannot read: " + ErrnoText(errno));
+  return any;
+}
+
+ProjectTag TagOf(const std::string& line, int32_t number, const std::string& where) {
+  const size_t equals = line.find('=');
+  ProjectTag tag{Trimmed(line.substr(0, equals)),
+                 equals == std::string::npos ? "" : Trimmed(line.substr(equals + 1)), number};
+  if (equals == std::string::npos) tag.address = tag.name;
+  if (tag.name.empty() || tag.address.empty())
+    throw Error(where + "expected 'name = address', got " + Quoted(line));
+  if (const std::string fault = TagNameFault(tag.name); !fault.empty())
+    throw Error(where + "tag name " + Quoted(tag.name) + ": " + fault);
+  if (const std::string fault = TagAddressFault(tag.address); !fault.empty())
+    throw Error(where + "tag " + tag.name + ": address " + Quoted(tag.address) + ": " + fault);
+  return tag;
 }
 
 }  // namespace
 
-std::vector<ProjectTag> ChannelTags(const std::string& text, int32_t channel,
-                                    const std::string& source) {
+std::vector<ProjectTag> ChannelTags(std::istream& in, int32_t channel, const std::string& source) {
   std::vector<ProjectTag> tags;
-  std::set<std::string> names;
+  std::unordered_set<std::string> names;
   bool inChannel = false;
   bool found = false;
-  std::istringstream lines(text);
+  uint64_t total = 0;
   std::string raw;
-  for (int32_t number = 1; std::getline(lines, raw); ++number) {
-    const std::string line = Trimmed(raw);
+  for (int32_t number = 1;; ++number) {
     const std::string where = source + ":" + std::to_string(number) + ": ";
+    if (!NextLine(in, raw, total, where)) break;
+    const std::string line = Trimmed(raw);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']') throw Error(where + "a section header must end with ']'");
-      inChannel = SectionChannel(line) == channel;
+      const std::optional<int32_t> section = SectionChannel(line);
+      if (!section) throw Error(where + Quoted(line) + " is not a channel header ([channel N])");
+      inChannel = *section == channel;
       found = found || inChannel;
       continue;
     }
     if (!inChannel) continue;
-    const size_t equals = line.find('=');
-    ProjectTag tag{Trimmed(line.substr(0, equals)),
-                   equals == std::string::npos ? "" : Trimmed(line.substr(equals + 1)), number};
-    if (equals == std::string::npos) tag.address = tag.name;
-    if (tag.name.empty() || tag.address.empty())
-      throw Error(where + "expected 'name = address', got '" + line + "'");
-    if (tag.name.size() > kMaxText || tag.address.size() > kMaxText)
-      throw Error(where + "a tag name or address is longer than " + std::to_string(kMaxText));
+    ProjectTag tag = TagOf(line, number, where);
     if (!names.insert(tag.name).second)
       throw Error(where + "the tag name '" + tag.name + "' is used twice");
     if (tags.size() == kMaxTags)
       throw Error(where + "more than " + std::to_string(kMaxTags) + " tags in one channel");
-    tags.push_back(tag);
+    tags.push_back(std::move(tag));
   }
   if (!found) throw Error(source + ": no section [channel " + std::to_string(channel) + "]");
   return tags;
 }
 
+std::vector<ProjectTag> ChannelTags(const std::string& text, int32_t channel,
+                                    const std::string& source) {
+  std::istringstream in(text);
+  return ChannelTags(in, channel, source);
+}
+
 std::vector<ProjectTag> ReadProjectFile(const std::string& path, int32_t channel) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw Error("cannot read the project file " + path + ": " + ErrnoText(errno));
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ChannelTags(text.str(), channel, path);
+  return ChannelTags(file, channel, path);
 }
 
 }  // namespace kv::kernel

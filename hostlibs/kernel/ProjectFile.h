@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,15 @@ struct ProjectTag {
   int32_t line;  // 1-based line in the file
 };
 
-// The tags of `channel` in `text`, in file order; throws kv::Error naming `source` and the
-// line for a malformed line or a repeated name, and when the channel has no section.
+// The file is read line by line up to these sizes.
+constexpr size_t kProjectLineMax = 1024;
+constexpr uint64_t kProjectFileMax = uint64_t{64} << 20;
+
+// The tags of `channel` in `in`, in file order; throws kv::Error naming `source` and the line
+// for a malformed line, a section that is not "[channel N]", a name or address outside the
+// tag grammar, a repeated name or a line or file too long, and when the channel has no
+// section.
+std::vector<ProjectTag> ChannelTags(std::istream& in, int32_t channel, const std::string& source);
 std::vector<ProjectTag> ChannelTags(const std::string& text, int32_t channel,
                                     const std::string& source);
 

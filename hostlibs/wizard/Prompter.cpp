@@ -4,9 +4,13 @@
 #include <stdexcept>
 
 #include "base/Error.h"
+#include "base/TextLine.h"
 
 namespace kv::wizard {
 namespace {
+
+// An answer is at most this long; a longer line is refused.
+constexpr size_t kAnswerMax = 4096;
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -18,7 +22,9 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 Prompter::Prompter(const char* answersPath)
-    : in_(answersPath ? std::fopen(answersPath, "r") : stdin), fromFile_(answersPath != nullptr) {
+    : in_(answersPath ? std::fopen(answersPath, "rb") : stdin),
+      fromFile_(answersPath != nullptr),
+      source_(answersPath ? answersPath : "") {
   if (!in_)
     throw std::runtime_error(std::string(answersPath) + ": cannot open: " + kv::ErrnoText(errno));
 }
@@ -35,17 +41,17 @@ void Prompter::Say(const std::string& text) {
 
 std::optional<std::string> Prompter::ReadLine() {
   while (true) {
-    std::string line;
-    char buffer[256];
-    bool any = false;
-    while (std::fgets(buffer, sizeof buffer, in_)) {
-      any = true;
-      line += buffer;
-      if (!line.empty() && line.back() == '\n') break;
-    }
-    if (!any) return std::nullopt;
-    if (fromFile_ && !line.empty() && line[0] == '#') continue;
-    return Trim(line);
+    const TextLine line = ReadTextLine(in_, kAnswerMax);
+    ++lines_;
+    if (line.end == TextLineEndOfInput) return std::nullopt;
+    const std::string where =
+        (fromFile_ ? source_ : std::string("input")) + ": line " + std::to_string(lines_) + ": ";
+    if (line.end == TextLineEndNul)
+      throw std::runtime_error(where + "a NUL byte: the answers are no text");
+    if (line.end == TextLineEndTooLong)
+      throw std::runtime_error(where + "longer than " + std::to_string(kAnswerMax) + " bytes");
+    if (fromFile_ && !line.text.empty() && line.text[0] == '#') continue;
+    return Trim(line.text);
   }
 }
 

@@ -10,7 +10,9 @@ namespace kv::wizard {
 class Prompter {
  public:
   // `answersPath` null: the person at the terminal. Otherwise one answer a line; lines that
-  // start with "#" are skipped, and each answer is echoed after its question.
+  // start with "#" are skipped, and each answer is echoed after its question. A NUL byte ends
+  // a line as LF does and refuses the answers, as does a line longer than 4096 bytes (Ask
+  // throws std::runtime_error naming the file and line).
   explicit Prompter(const char* answersPath);
   ~Prompter();
   Prompter(const Prompter&) = delete;
@@ -26,6 +28,8 @@ class Prompter {
 
   std::FILE* in_;
   bool fromFile_;
+  std::string source_;
+  size_t lines_ = 0;
 };
 
 }  // namespace kv::wizard

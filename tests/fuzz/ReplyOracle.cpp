@@ -67,11 +67,12 @@ bool ReadReplyGood(std::string_view reply, test::FakeCommand& command) {
 }
 
 bool WriteReplyGood(std::string_view reply, test::FakeCommand& command) {
-  if (command.tags.empty()) return false;
-  if (Holds(reply, kStx) && Holds(reply, kCr)) return true;
+  if (command.tags.empty() || Holds(reply, kStx)) return false;
   const std::string station = StationDigits(TagAt(command, 0));
   const size_t ack = reply.find(kAck);
-  if (station.empty() || ack == std::string_view::npos || reply.back() != kCr) return false;
+  if (station.empty() || ack == std::string_view::npos || reply.size() != ack + 4 ||
+      reply.back() != kCr)
+    return false;
   return UpperAscii(Field(reply, ack + 1, 2)) == station;
 }
 

@@ -29,7 +29,7 @@ int32_t DecodeReplyThrough(IDrEvent* event, std::string_view reply, test::FakeCo
 
 // The answer must be the one the line protocol gives: NAK anywhere refuses; a read reply is
 // accepted when it has the length its item gives, the command's station and the right sum
-// check; a write when it is framed or is ACK, the command's station and CR.
+// check; a write only when it holds no STX and ends in ACK, the command's station and CR.
 void ExpectCheckAnswer(std::string_view reply, test::FakeCommand& command,
                        const CheckAnswer& answer);
 

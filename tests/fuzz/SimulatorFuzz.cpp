@@ -4,6 +4,7 @@
 // Input: control lines up to the first NUL byte, then the bytes the line receives.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Bus.h"
 #include "Control.h"
@@ -65,6 +66,17 @@ void ExpectWholeReplies(std::string_view out) {
   }
 }
 
+// "param ST 124 V" with V other than 1: that station's replies end without CR or in CR LF.
+bool ChangesReplyEnd(std::string_view command) {
+  std::vector<std::string_view> words;
+  while (!command.empty()) {
+    const size_t blank = command.find(' ');
+    if (blank != 0) words.push_back(command.substr(0, blank));
+    command.remove_prefix(blank == std::string_view::npos ? command.size() : blank + 1);
+  }
+  return words.size() == 4 && words[0] == "param" && words[2] == "124" && words[3] != "1";
+}
+
 }  // namespace
 }  // namespace invsim
 
@@ -83,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bus.AddStation(31);
   Control control(bus);
   bool faults = false;
+  bool crEnds = true;  // every reply ends in CR alone
   while (!commands.empty()) {
     const size_t end = commands.find('\n');
     const std::string_view command = commands.substr(0, end);
@@ -91,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto answer = control.Execute(command);
     if (!answer.empty() && answer.back() == "ok" && command.find("fault") != std::string_view::npos)
       faults = true;
+    if (!answer.empty() && answer.back() == "ok" && ChangesReplyEnd(command)) crEnds = false;
     clock.Advance(milliseconds(1));
   }
 
@@ -109,6 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock.Advance(milliseconds(100));
     out += bus.TakeDue();
   }
-  if (!faults) ExpectWholeReplies(out);
+  if (!faults && crEnds) ExpectWholeReplies(out);
   return 0;
 }

@@ -383,6 +383,52 @@ def wizard_seeds() -> dict:
     return {name: "\n".join(lines).encode() + b"\n" for name, lines in WIZARD_SCRIPTS.items()}
 
 
+CONFIG_LINE = b'[line]\nport = "COM1"\nbaud = 19200\ndata-bits = 8\nparity = "even"\nstop-bits = 2\n'
+CONFIG_INVERTER = b'[[inverter]]\nentry = 1\ntype = "E500"\nstation = 1\n'
+CONFIG_FILES = {
+    "whole": b'tags = [ { name = "speed1", address = "FRE_OUTPUT1:0" }, "DEVICELINK1:" ]\n'
+             + CONFIG_LINE + b'[protocol]\ntimeout = 300\ninterval = 200\nread-retry = 1\n'
+             b'write-retry = 1\n' + CONFIG_INVERTER,
+    "lead byte": b"'\xe0'",
+    "no utf-8": b"'\xff'",
+    "nested": b"a = " + b"[" * 300,
+    "misspelt key": b"tags = []\n[line]\nbuad = 9600\n" + CONFIG_INVERTER,
+    "misspelt section": CONFIG_LINE + b"[protocl]\ntimeout = 1\n" + CONFIG_INVERTER,
+    "name with equals": b'tags = [{ name = "a=b", address = "STS0" }]\n' + CONFIG_LINE + CONFIG_INVERTER,
+    "address with line": b'tags = [{ name = "x", address = "STS0\\nEvil = FRE_SET0" }]\n'
+                         + CONFIG_LINE + CONFIG_INVERTER,
+    "escape in name": b'tags = [{ name = "\\u001b]0;pwned\\u0007", address = "STS0" }]\n'
+                      + CONFIG_LINE + CONFIG_INVERTER,
+    "two inverters": CONFIG_LINE + CONFIG_INVERTER + b'[[inverter]]\nentry = 2\ntype = "A500"\n'
+                     b'station = "+32"\n',
+    "dotted keys": b"a.b.c.d.e.f = 1\n" + CONFIG_LINE + CONFIG_INVERTER,
+}
+PROJECT_FILES = {
+    "readme": b"# two inverters on COM1\n[channel 1]\nMode1      = MODE0\nSpeed1     = FRE_OUTPUT0\n"
+              b"SetSpeed2  = FRE_SET1:0\nLastAlarm2 = ALM1:1\nRunning1   = STS0\nLine = COMMLINK\n"
+              b"Link2      = DEVICELINK1:\nPoll2      = ENDEVICELINK1:\n",
+    "two channels": b"[channel 1]\nA = MODE0\n; note\n[channel 2]\nA = MODE1:0\nSTS0\n",
+    "other section": b"[channel 1]\nA = MODE0\n[other]\nB = STS0\n",
+    "negative channel": b"[channel -1]\nA = MODE0\n[channel 1]\nB = STS0\n",
+    "long line": b"[channel 1]\n" + b"A" * 2000 + b" = MODE0\n",
+    "name twice": b"[channel 1]\nA = MODE0\nA = STS0\n",
+    "utf-8 name": "[channel 1]\nDrehzahl_\u00fc = FRE_OUTPUT0\n\u9891\u7387 = FRE_SET0\r\n".encode(),
+    "control in name": b"[channel 1]\nA\x1b = MODE0\n",
+}
+HOST_COMMANDS = {
+    "script": b"scans 1\nfreq set 30\nfwd power\nwrite nosuch 1\nscans 2\nshow\nquit\n",
+    "numbers": b"wait nan\nwait 1e400\nwait 1.5\nscans 99999999999\nscans 0\nfreq T 3e33\n"
+               b"freq T -inf\nwrite T 0x10\nmode T 2\nwrite T on\n",
+    "escapes": b"freq \x1b]0;pwned\x07 1\nhelp\ndevices\n",
+}
+ANSWERS_FILES = {
+    "configure": b"COM1\n19200\n8\nE\n2\n300\n0\n1\n1\n1\n2\n1\n2\n1\n256\n2\n\nyes\n",
+    "comments": b"# port\nCOM1\r\n\n\nno\n",
+    "nul": b"COM1\x00\x00\x00",
+    "long": b"x" * 5000 + b"\n",
+}
+
+
 def main() -> None:
     write_corpus("tag_to_value", tag_to_value_seeds())
     write_corpus("replies", reply_seeds())
@@ -391,6 +437,10 @@ def main() -> None:
     write_corpus("registry_file", REGISTRY_FILES)
     write_corpus("simulator", simulator_seeds())
     write_corpus("wizard_edit", wizard_seeds())
+    write_corpus("config_file", CONFIG_FILES)
+    write_corpus("project_file", PROJECT_FILES)
+    write_corpus("host_commands", HOST_COMMANDS)
+    write_corpus("answers_file", ANSWERS_FILES)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, refusals, configure, line, run, trend, interrupt.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read, scan, manual.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -62,6 +62,54 @@ case_tags() {
   expect out '^  FRE_OUTPUT +read +number' "FRE_OUTPUT's template"
   expect out '^  MODE +read/write ' "MODE's access"
   expect out '^  POWER +write ' "POWER's access"
+  expect out '^  POWER +write +number +0,2,4 ' "POWER's run commands, reverse included"
+  expect out '^  FRE_SET +write +number +0\.\.655\.35Hz ' "FRE_SET's range in Hz"
+}
+
+# The options come from one table per subcommand: an unknown one is refused with exit 2 and
+# the usage hint; the shared ones serve every subcommand; --version answers.
+case_options() {
+  local command status
+  for command in tags configure run read scan; do
+    status=0
+    "$program" $command --frobnicate >out 2>err || status=$?
+    [ $status -eq 2 ] && pass || fail "$command --frobnicate ended with $status, not 2"
+    expect err "^inverter-host: $command: unknown option --frobnicate$" "$command: the refusal"
+    expect err "^Try 'inverter-host $command --help' for more\.$" "$command: the usage hint"
+    "$program" $command --help >out 2>&1 || fail "$command --help ended with $?"
+    expect out '^  --host-libs DIR ' "$command --help: the shared options"
+  done
+  "$program" tags --driver "$driver" --host-libs "$host_libs" --baud 9600 --parity odd \
+    >out 2>&1 || fail "tags with the shared options ended with $?"
+  expect out '^Tag templates of ' "tags with --host-libs"
+  status=0
+  "$program" run x.toml --parity evn >out 2>err || status=$?
+  [ $status -eq 2 ] && pass || fail "--parity evn ended with $status, not 2"
+  expect err "^inverter-host: run: --parity 'evn': none, even or odd$" "the parity refused"
+  "$program" --version >out 2>&1 || fail "--version ended with $?"
+  expect out '^inverter-host [0-9]+\.[0-9]+\.[0-9]+$' "the version"
+}
+
+# The manual page and bash completion come from the same tables as the usage.
+case_manual() {
+  "$program" help --man >page.1 || fail "help --man ended with $?"
+  expect page.1 '^\.TH INVERTER\\-HOST 1 ' "the manual page's title"
+  local command option
+  for command in tags configure run read scan; do
+    expect page.1 "^\\.SS $command( |$)" "the manual page's section of $command"
+    "$program" $command --help >usage
+    for option in $(grep -Eo '^  --[a-z-]+' usage); do
+      grep -Fq ".B ${option//-/\\-}" page.1 && pass || fail "$command's $option not in the manual page"
+    done
+  done
+  "$program" help --completion >completion.bash || fail "help --completion ended with $?"
+  local words
+  words=$(bash -c '. ./completion.bash; COMP_WORDS=(inverter-host sc); COMP_CWORD=1; _inverter_host
+    echo "${COMPREPLY[*]}"; COMP_WORDS=(inverter-host tags --h); COMP_CWORD=2; _inverter_host
+    echo "${COMPREPLY[*]}"; COMP_WORDS=(inverter-host run x --parity o); COMP_CWORD=4
+    _inverter_host; echo "${COMPREPLY[*]}"')
+  [ "$words" = "$(printf 'scan\n--host-libs --help\nodd')" ] && pass ||
+    fail "the completion answered: $words"
 }
 
 # Each refusal names what it is about: program arguments | expected stderr | exit code.
@@ -73,7 +121,14 @@ case_refusals() {
   write_config station.toml 256 '"FRE_OUTPUT1:0"'
   printf 'tags = ["FRE_OUTPUT1:0"\n[line]\n' >syntax.toml
   printf '[line]\nport = "COM1"\n' >noinverter.toml
+  write_config baud.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/^parity = "even"$/buad = 9600/' baud.toml
+  write_config protocol.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/^\[protocol\]$/[protocl]/' protocol.toml
+  write_config badname.toml "" '{ name = "a=b", address = "STS1:0" }'
+  printf "'\\xe0'" | xargs -0 printf >utf8.toml
   local cases=(
+    "configure line1|^inverter-host: ./lib[A-Za-z]+\\.so: cannot load the driver library: .*\\(name the driver library with --driver PATH|1"
     "tags --driver /nonexistent/libKorvadine.so|^inverter-host: /nonexistent/libKorvadine.so: cannot load the driver library: |1"
     "tags --driver $host_libs/libQuorvane.so|: no export IniDriver: not a driver library|1"
     "run good.toml --driver $driver --host-libs $work --no-input --scans 1|^inverter-host: $work/libQuorvane.so: cannot load the kernel library|1"
@@ -83,6 +138,12 @@ case_refusals() {
     "run station.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: station.toml:1[0-9]: .+|1"
     "run syntax.toml --driver $driver --host-libs $host_libs --no-input --scans 1|syntax.toml|1"
     "run noinverter.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: noinverter.toml: no \\[\\[inverter\\]\\]|1"
+    "run baud.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: baud.toml:6: unknown key 'buad' in \\[line\\] \\(did you mean 'baud'\\?\\)|1"
+    "run protocol.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: protocol.toml:8: unknown section \\[protocl\\] \\(did you mean \\[protocol\\]\\?\\)|1"
+    "run badname.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: badname.toml:2: tag name 'a=b': |1"
+    "run utf8.toml --driver $driver --host-libs $host_libs --no-input --scans 1|^inverter-host: utf8.toml:1: .*utf-8|1"
+    "run good.toml --driver $driver --host-libs $host_libs --no-input --scans 1 --watch FRE_OUTPUT1:0,nosuch|^inverter-host: run: --watch: no tag 'nosuch' in the channels run|2"
+    "configure zero --new --answers /dev/zero --driver $driver --host-libs $host_libs|^inverter-host: zero: not saved: /dev/zero: line 1: a NUL byte|1"
     "run --no-input|^inverter-host: run: run needs at least one CHANNEL|2"
     "run good.toml --no-input|--no-input needs --scans|2"
     "frobnicate|^inverter-host: frobnicate: unknown command|2"
@@ -152,6 +213,14 @@ case_line() {
       fail "run ($parity) ended with $?"
     expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) $line: " "the line $line opened"
   done
+  # The line options of the command line take the place of the channel's line.
+  host run line --port "COM1=$pty" --baud 9600 --parity none --stop-bits 1 --data-bits 7 \
+    --no-input --scans 1 --every 1 >run.out 2>&1 || true
+  expect run.out "^channel 1 \\(line\\): COM1 \\($pty\\) 9600 7N1: " "the line options in use"
+  host configure line --from line.toml --baud 4800 --parity even --stop-bits 2 >out 2>&1 ||
+    fail "configure with line options ended with $?"
+  [ "$(settings_bytes line.pdb)" = "8 2 0 0" ] && pass ||
+    fail "--baud 4800 --parity even --stop-bits 2 saved as $(settings_bytes line.pdb), not 8 2 0 0"
 }
 
 case_run() {
@@ -161,7 +230,11 @@ case_run() {
     '{ name = "mode2", address = "MODE2:0" }' '{ name = "bad", address = "STS1:8" }' \
     '{ name = "link2", address = "DEVICELINK2:" }'
   printf '%s\n' "scans 1" "freq set 30" "fwd power" "write nosuch 1" "scans 2" show quit >input
-  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || fail "run ended with $?"
+  local status=0
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  # The write to a tag that is not there makes the run end with 1, and says so.
+  [ $status -eq 1 ] && pass || fail "run with a refused command ended with $status, not 1"
+  expect err '^inverter-host: run: 1 input command\(s\) refused$' "the run's summary"
   expect err "^inverter-host: two.toml:6: tag bad: address 'STS1:8' refused by the driver" \
     "the refused address, with file and line"
   expect err "^inverter-host: write nosuch: no such tag" "a write to an unknown tag"
@@ -180,12 +253,25 @@ case_run() {
 case_trend() {
   start_simulator
   write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }' \
-    '{ name = "run", address = "STS1:0" }'
-  host run one.toml --port "COM1=$pty" --no-input --scans 3 --every 0 --trend trend.csv \
-    >out 2>&1 || fail "run ended with $?"
-  expect trend.csv '^time,' "the trend file's header"
-  [ "$(grep -c ',freq,' trend.csv)" -eq 3 ] && pass || fail "not one freq row a scan"
-  expect trend.csv '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z,1,run,' "time-stamped rows"
+    '{ name = "run", address = "STS1:0" }' '{ name = "set", address = "FRE_SET1:0" }' \
+    '{ name = "power", address = "POWER1:0" }'
+  printf '%s\n' "scans 1" "freq set 0.6" "fwd power" "scans 3" quit >input
+  host run one.toml --port "COM1=$pty" --every 0 --trend trend.csv <input >out 2>&1 ||
+    fail "run ended with $?"
+  # A column a tag read, with its unit; the write-only tags have none.
+  expect trend.csv '^time,channel,scan,freq \(Hz\),run,bad,writes$' "the trend file's header"
+  # A row a scan, in order of time.
+  local rows
+  rows=$(tail -n +2 trend.csv | wc -l)
+  [ "$rows" -ge 4 ] && pass || fail "$rows rows for at least 4 scans"
+  [ "$(tail -n +2 trend.csv | cut -d, -f3 | paste -sd' ')" = "$(seq -s' ' 1 "$rows")" ] && pass ||
+    fail "not one row a scan"
+  tail -n +2 trend.csv | cut -d, -f1 | sort -c && pass || fail "time stamps out of order"
+  expect trend.csv '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z,1,1,[0-9]+\.[0-9]{2},[01],,$' \
+    "the first scan's scaled values"
+  # The writes are recorded, in the unit shown.
+  expect trend.csv ',set wrote 0\.60 Hz; power wrote 2 forward$' "the writes recorded"
+  expect trend.csv ',1,[0-9]+,0\.[0-9]{2},1,,' "the output frequency in Hz while running"
 }
 
 # Ctrl-C ends the run: the driver is freed on the channel's thread and the port closed.
@@ -202,12 +288,174 @@ case_interrupt() {
   local status=0
   wait $pid || status=$?
   exec 4>&-
-  [ $status -eq 0 ] && pass || fail "the interrupted run ended with $status"
+  [ $status -eq 130 ] && pass || fail "the interrupted run ended with $status, not 130"
   expect out '^interrupted$' "the interruption shown"
   expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
   # The port is free again.
   host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >again 2>&1 &&
     pass || fail "the line could not be opened after the interruption"
+  # SIGTERM: the same, with 143.
+  "$program" run one.toml --driver "$driver" --host-libs "$host_libs" --port "COM1=$pty" \
+    --every 0 --watch freq <input >out 2>&1 &
+  pid=$!
+  exec 4>input
+  for _ in $(seq 100); do grep -q '^scan 2 ' out && break; sleep 0.1; done
+  kill -TERM $pid
+  status=0
+  wait $pid || status=$?
+  exec 4>&-
+  [ $status -eq 143 ] && pass || fail "the terminated run ended with $status, not 143"
+  expect out '^terminated$' "the termination shown"
+  expect out 'channel 1 \(one.toml\): driver freed' "the driver freed after SIGTERM"
+}
+
+# Values as they are: the example's alarm tags with the latest alarm and the one before it, by
+# name; status bits by signal; a value never read without a number, with its reason.
+case_values() {
+  sim_start "$simulator" "$work" --stations 1,2
+  echo "alarm 1 0x10" >&3
+  echo "reset 1" >&3
+  echo "alarm 1 0x30" >&3
+  local example
+  example=$(dirname "$0")/../../examples/two-inverters.toml
+  host run "$example" --port "COM1=$pty" --no-input --scans 1 --every 1 \
+    --watch inv1.alarm,inv1.alarm.prev,inv2.alarm >out 2>&1 || true
+  expect out '^  inv1\.alarm +ALM1:1 +0x30 E\.THT inverter overload +good' "the latest alarm"
+  expect out '^  inv1\.alarm\.prev +ALM1:0 +0x10 E\.OC1 overcurrent while accelerating +good' \
+    "the alarm before it"
+  expect out '^scan 1  inv1\.alarm 0x30 E\.THT inverter overload  inv1\.alarm\.prev 0x10 E\.OC1 .*  inv2\.alarm 0x00 none$' \
+    "the alarms on the watch line"
+  expect out '^  inv1\.sts7 +STS1:7 +ABC: on +good' "the alarm bit by its signal"
+  expect out '^  inv2\.sts0 +STS2:0 +RUN: off +good' "the run bit by its signal"
+  # Station 2 silent: its values were never read, and say why.
+  echo "fault 2 no-reply" >&3
+  write_config one.toml 2 '{ name = "f2", address = "FRE_OUTPUT2:0" }' '{ name = "r2", address = "STS2:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 1 --watch f2 >out 2>&1 || true
+  expect out '^scan 1  f2 not read: no reply \(time-out\)$' "the value never read, with its reason"
+  expect out '^  f2 +FRE_OUTPUT2:0 +not read: no reply \(time-out\)' "the reason in the table"
+  expect out '^  r2 +STS2:0 +not read: ' "the status bit's reason in the table"
+  # Station 1 answers NAK C: the reason says what the code means.
+  echo "fault 1 nak=C" >&3
+  write_config one.toml "" '{ name = "f1", address = "FRE_OUTPUT1:0" }'
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 --watch f1 >out 2>&1 || true
+  expect out '^scan 1  f1 not read: refused \(NAK C: data range error\)$' "the NAK's meaning"
+}
+
+# Writes are checked before they go out, with the item's range in the refusal; names are taken
+# for modes and run commands; a refused address says why.
+case_writes() {
+  start_simulator
+  write_config one.toml "" '{ name = "set", address = "FRE_SET1:0" }' \
+    '{ name = "power", address = "POWER1:0" }' '{ name = "mode", address = "MODE1:0" }' \
+    '{ name = "bad", address = "STS1:9" }' '{ name = "far", address = "MODE7:0" }'
+  printf '%s\n' "scans 1" "write set -5" "freq set 700" "mode mode 3" "write power 1" \
+    "write mode external" "scans 2" "write mode link" "write power reverse" "freq set 12.5" \
+    "scans 2" quit >input
+  local status=0
+  host run one.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "the run with refused writes ended with $status, not 1"
+  expect err "^inverter-host: input 'write set -5': FRE_SET takes 0 to 655\\.35 Hz, not '-5'$" \
+    "a negative frequency refused with the range"
+  expect err "^inverter-host: input 'freq set 700': FRE_SET takes 0 to 655\\.35 Hz" "700 Hz refused"
+  expect err "^inverter-host: input 'mode mode 3': MODE takes 0 computer link \\(link\\), 1 external, 2 PU, not '3'$" \
+    "mode 3 refused with the modes"
+  expect err "^inverter-host: input 'write power 1': POWER takes 0 stop, 2 forward, 4 reverse, not '1'$" \
+    "run command 1 refused with the commands"
+  expect err "^inverter-host: one.toml:[0-9]+: tag bad: address 'STS1:9' refused by the driver: STS takes sub-address 0 to 7 \\(the status bit\\), not '9'$" \
+    "the refused address with its reason"
+  expect err "^inverter-host: one.toml:[0-9]+: tag far: address 'MODE7:0' refused by the driver: no inverter at device entry 7 \\(configured: 1\\)$" \
+    "the refused device entry with the ones configured"
+  expect err '^inverter-host: run: 4 input command\(s\) refused$' "the refusals counted"
+  sim_status "$work"
+  expect sim.out '^station 1 mode 0 run rev set 1250 ' "the named mode, run command and frequency"
+}
+
+# read: every tag once, as a table or JSON; non-zero when a value is not good.
+case_read() {
+  start_simulator
+  write_config two.toml 2 '{ name = "freq", address = "FRE_OUTPUT1:0" }' \
+    '{ name = "mode2", address = "MODE2:0" }' '{ name = "run", address = "STS1:0" }' \
+    '{ name = "set", address = "FRE_SET1:0" }'
+  host read two.toml --port "COM1=$pty" >out 2>err || fail "read ended with $?"
+  expect out '^  freq +FRE_OUTPUT1:0 +0\.00 Hz +good' "the table's frequency"
+  expect out '^  mode2 +MODE2:0 +0 computer link +good' "the table's mode"
+  host read two.toml --port "COM1=$pty" --json >out.json 2>err || fail "read --json ended with $?"
+  python3 - out.json <<'PY' && pass || fail "the JSON"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+tags = {t["name"]: t for t in doc["channels"][0]["tags"]}
+assert set(tags) == {"freq", "mode2", "run"}, tags  # the write-only tag has no value
+assert tags["freq"]["value"] == 0 and tags["freq"]["unit"] == "Hz", tags["freq"]
+assert tags["freq"]["quality"] == "good" and tags["freq"]["time"].endswith("Z"), tags["freq"]
+assert tags["run"]["shown"] == "RUN: off", tags["run"]
+PY
+  # Inverter 2 silent: the exit status says so, and why.
+  echo "fault 2 no-reply" >&3
+  local status=0
+  host read two.toml --port "COM1=$pty" --json >out.json 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "read with a silent inverter ended with $status, not 1"
+  expect err '^inverter-host: read: 1 value\(s\) not good: mode2: not read: no reply \(time-out\)$' \
+    "the value not read in the summary"
+  python3 -c 'import json,sys; t=json.load(open(sys.argv[1]))["channels"][0]["tags"]; m=[x for x in t if x["name"]=="mode2"][0]; assert m["value"] is None and m["reason"].startswith("no reply"), m' out.json &&
+    pass || fail "the JSON of the value not read"
+}
+
+# scan: the stations that answer, at addresses other than 1 and 2, written as a configuration
+# that read takes.
+case_scan() {
+  sim_start "$simulator" "$work" --stations 0,5,17
+  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 60 >found.toml 2>err ||
+    fail "scan ended with $?"
+  expect err '^COM1 at 19200 8E2: stations 0, 5, 17 answered$' "the stations found"
+  expect found.toml '^station = 17$' "station 17 in the configuration"
+  [ "$(grep -c '^\[\[inverter\]\]$' found.toml)" -eq 3 ] && pass || fail "not three inverters"
+  host read found.toml --port "COM1=$pty" >out 2>&1 || fail "read of the scan's configuration ended with $?"
+  expect out '^  st17\.mode +MODE3:0 +0 computer link +good' "station 17 read through the configuration"
+  # On a terminal, a progress bar (through a pseudo-terminal of script(1)).
+  script -qec "\"$program\" scan COM1 --driver \"$driver\" --host-libs \"$host_libs\" \
+    --port COM1=$pty --stations 4-7 --timeout 60 >/dev/null" /dev/null >bar.out 2>&1 ||
+    fail "scan on a terminal ended with $?"
+  expect bar.out 'COM1 19200 8E2 \[#{16}\.{16}\] 2/4, 1 found' "the progress bar half way"
+  expect bar.out 'COM1 19200 8E2 \[#{32}\] 4/4, 1 found' "the progress bar at the end"
+  # Every speed and parity the inverters allow, for one station.
+  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 60 >found.toml 2>err ||
+    fail "scan --every-setting ended with $?"
+  [ "$(grep -Ec '^COM1 at [0-9]+ 8[NEO]2: stations 5 answered$' err)" -eq 9 ] && pass ||
+    fail "not nine settings tried"
+  # Nothing answers: exit 1.
+  local status=0
+  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 60 >found.toml 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a scan that found nothing ended with $status, not 1"
+  expect err '^inverter-host: scan: COM1: no station 20 to 22 answered$' "nothing found, said"
+  status=0
+  host scan COM1 --stations 30-40 >found.toml 2>err || status=$?
+  [ $status -eq 2 ] && pass || fail "--stations 30-40 ended with $status, not 2"
+}
+
+# The run's exit status: 0 only when every channel started, its last scan was good and every
+# write was acknowledged; 1 otherwise, with a one-line summary.
+case_status() {
+  sim_start "$simulator" "$work" --stations 2
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  local status=0
+  host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a run nothing answered ended with $status, not 1"
+  expect err '^inverter-host: run: channel 1 \(one.toml\): last scan failed: .*time-out' \
+    "the silent station in the summary"
+  write_config two.toml 2 '{ name = "set", address = "FRE_SET2:0" }' \
+    '{ name = "mode", address = "MODE2:0" }'
+  sed -i 's/^station = 1$/station = 2/' two.toml
+  # 500 Hz fits the data field; the inverter refuses it (NAK C, data range).
+  printf '%s\n' "scans 1" "freq set 500" "scans 2" quit >input
+  status=0
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "a run with a refused write ended with $status, not 1"
+  expect err '^inverter-host: run: channel 1 \(two.toml\): write of set not acknowledged$' \
+    "the refused write in the summary"
+  printf '%s\n' "scans 1" "freq set 50" "scans 2" quit >input
+  status=0
+  host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
+  [ $status -eq 0 ] && pass || { fail "a clean run ended with $status, not 0"; cat err >&2; }
 }
 
 "case_$case_name"

@@ -69,7 +69,7 @@ expect() { grep -Eq -- "$1" "$work/$2" || fail "$3"; }
 expect 'COM1 \(\\\\\.\\COM1\) 19200 8E2: 38 tags, 38 valid, 12 read requests' host.out \
   "no start-up text naming the port and the tags"
 expect '^  inv1\.mode +MODE1:0 +0 computer link +good' host.out "inverter 1's mode not read"
-expect '^  inv2\.sts0 +STS2:0 +off RUN running +good' host.out "inverter 2's status not read"
+expect '^  inv2\.sts0 +STS2:0 +RUN: off +good' host.out "inverter 2's status not read"
 expect '^  line +COMMLINK +1 up +good' host.out "the line is not up"
 expect '^  inv1\.set +FRE_SET1:0 .*wrote 30\.00 Hz' host.out "the set frequency not acknowledged"
 expect '^  inv1\.power +POWER1:0 .*wrote 2 ' host.out "the run command not acknowledged"

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "Failure.h"
+#include "TagRules.h"
 
 namespace kvhost {
 namespace {
@@ -30,25 +30,18 @@ Block ReadBlock(const std::string& file, int32_t blockSize) {
 }
 
 std::vector<Tag> ReadTags(const std::string& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (errno == ENOENT) return {};
     throw Failure(file, "cannot open: " + SystemReason());
   }
-  std::vector<Tag> tags;
-  std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::istringstream words(text);
-    Tag tag;
-    tag.origin = file + ":" + std::to_string(number);
-    if (!(words >> tag.name) || tag.name[0] == '#') continue;
-    std::string extra;
-    if (!(words >> tag.address) || (words >> extra))
-      throw Failure(tag.origin, "expected NAME ADDRESS, found '" + text + "'");
-    tags.push_back(tag);
-  }
-  return tags;
+  std::string text(kTagsFileMax + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw Failure(file, "cannot read: " + SystemReason());
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kTagsFileMax)
+    throw Failure(file, "larger than " + std::to_string(kTagsFileMax) + " bytes");
+  return ParseTagsText(text, file);
 }
 
 void Write(const std::string& file, const std::string& bytes) {
@@ -80,10 +73,47 @@ Channel LoadChannel(const std::string& path, int32_t blockSize) {
 
 void SaveChannel(const Channel& channel, const std::string& path) {
   const std::string base = ChannelBase(path);
+  const std::string tags = TagsText(channel.tags, base);
   Write(base + ".pdb", std::string(channel.block.begin(), channel.block.end()));
-  std::string tags = "# Tags of channel " + base + ": NAME ADDRESS, one a line\n";
-  for (const Tag& tag : channel.tags) tags += tag.name + " " + tag.address + "\n";
   Write(base + ".tags", tags);
+}
+
+std::string TagsText(const std::vector<Tag>& tags, const std::string& channel) {
+  CheckTags(tags);
+  std::string shown = channel;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string text = "# Tags of channel " + shown + ": NAME ADDRESS, one a line\n";
+  for (const Tag& tag : tags) text += tag.name + " " + tag.address + "\n";
+  return text;
+}
+
+std::vector<Tag> ParseTagsText(std::string_view text, const std::string& file) {
+  std::vector<Tag> tags;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string origin = file + ":" + std::to_string(number);
+    if (line.size() > kTagsLineMax)
+      throw Failure(origin, "a line longer than " + std::to_string(kTagsLineMax) + " bytes");
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    line.remove_prefix(first);
+    const size_t blank = line.find_first_of(" \t");
+    const size_t second =
+        blank == std::string_view::npos ? blank : line.find_first_not_of(" \t", blank);
+    if (second == std::string_view::npos)
+      throw Failure(origin, "expected NAME ADDRESS, found '" + std::string(line) + "'");
+    std::string_view address = line.substr(second);
+    address = address.substr(0, address.find_last_not_of(" \t") + 1);
+    tags.push_back({std::string(line.substr(0, blank)), std::string(address), origin});
+  }
+  CheckTags(tags);
+  return tags;
 }
 
 std::string PortName(const Block& block) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DriverLibrary.h"
@@ -28,6 +29,12 @@ bool ChannelExists(const std::string& path);
 // Throws Failure naming the file and line of what it cannot read.
 Channel LoadChannel(const std::string& path, int32_t blockSize);
 void SaveChannel(const Channel& channel, const std::string& path);
+// The .tags text of `tags`; throws Failure naming a tag outside the grammar or given twice.
+std::string TagsText(const std::vector<Tag>& tags, const std::string& channel);
+// The tags of a .tags text, `file` naming it; throws Failure naming the line it cannot use.
+std::vector<Tag> ParseTagsText(std::string_view text, const std::string& file);
+constexpr size_t kTagsFileMax = 16 << 20;
+constexpr size_t kTagsLineMax = 256;
 // The port name the block's settings give.
 std::string PortName(const Block& block);
 

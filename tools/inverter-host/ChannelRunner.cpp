@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "AddressCheck.h"
 #include "Display.h"
 #include "TagFormat.h"
+#include "TagReasons.h"
 #include "base/Define.h"
 
 namespace kvhost {
@@ -86,9 +88,10 @@ bool ChannelRunner::Initialise() {
   for (size_t i = 0; i < tags.size(); ++i) {
     if (tags[i].quality != KV_QUALITY_INVALID) continue;
     const std::string origin = i < channel_.tags.size() ? channel_.tags[i].origin : Where();
+    std::string why = AddressProblem(tags[i].address, channel_.block);
+    if (why.empty() && tags[i].writeMessage[0]) why = tags[i].writeMessage;
     listener_.OnFailure(origin + ": tag " + tags[i].name + ": address '" + tags[i].address +
-                        "' refused by the driver" +
-                        (tags[i].writeMessage[0] ? std::string(": ") + tags[i].writeMessage : ""));
+                        "' refused by the driver" + (why.empty() ? std::string() : ": " + why));
   }
   return true;
 }
@@ -101,7 +104,12 @@ void ChannelRunner::SendWrites() {
   }
   for (const auto& [tag, value] : writes) {
     const std::string refusal = kernel_.Write(number_, tag, value);
-    if (!refusal.empty()) listener_.OnFailure("write " + tag + " " + value + ": " + refusal);
+    if (refusal.empty()) {
+      written_.insert(tag);
+    } else {
+      ++refusedWrites_;
+      listener_.OnFailure("write " + tag + " " + value + ": " + refusal);
+    }
   }
   KvChannelRecord state;
   if (!kernel_.ChannelState(number_, state) || state.pendingWrites == 0) return;
@@ -115,11 +123,17 @@ void ChannelRunner::Scan() {
   const DriverAnswer read = driver_.OnDataRead(number_, 0);
   snapshot.scanOk = read.ok;
   snapshot.scanText = Shown(read.text);
+  lastScanOk_ = read.ok;
+  lastScanText_ = snapshot.scanText;
   snapshot.deviceStatus = Shown(driver_.GetDeviceStatus().text);
   snapshot.number = number_;
   snapshot.name = channel_.name;
   kernel_.ChannelState(number_, snapshot.state);
   snapshot.tags = kernel_.Tags(number_);
+  snapshot.reasons = TagReasons(snapshot.scanText, snapshot.deviceStatus, snapshot.tags);
+  for (size_t i = 0; i < snapshot.tags.size(); ++i)
+    if (snapshot.tags[i].quality == KV_QUALITY_INVALID)
+      snapshot.reasons[i] = AddressProblem(snapshot.tags[i].address, channel_.block);
   for (const Tag& tag : channel_.tags) snapshot.origins.push_back(tag.origin);
   snapshot.scanTime = driver_.DetectScanTime();
   snapshot.scans = ++scans_;
@@ -146,12 +160,34 @@ void ChannelRunner::Run() {
     }
     // What was asked last still goes out.
     SendWrites();
+    TakeWriteOutcomes();
   } else {
     failed_ = true;
   }
   driver_.FreeDriver();
   listener_.OnMessage(Where() + ": driver freed");
   finished_ = true;
+}
+
+void ChannelRunner::TakeWriteOutcomes() {
+  for (const KvTagRecord& tag : kernel_.Tags(number_))
+    if (written_.count(tag.name) && tag.writeState != KV_WRITE_DONE)
+      unacknowledged_.push_back(tag.name);
+}
+
+std::vector<std::string> ChannelRunner::Problems() const {
+  if (failed_) return {"did not start"};
+  std::vector<std::string> problems;
+  if (scans_ == 0)
+    problems.emplace_back("no scan done");
+  else if (!lastScanOk_)
+    problems.push_back("last scan failed" +
+                       (lastScanText_.empty() ? std::string() : ": " + lastScanText_));
+  if (refusedWrites_)
+    problems.push_back(std::to_string(refusedWrites_) + " write(s) refused by the kernel");
+  for (const std::string& tag : unacknowledged_)
+    problems.push_back("write of " + tag + " not acknowledged");
+  return problems;
 }
 
 }  // namespace kvhost

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,6 +27,7 @@ struct ScanSnapshot {
   KvChannelRecord state{};
   std::vector<KvTagRecord> tags;
   std::vector<std::string> origins;  // where each tag was configured, by index
+  std::vector<std::string> reasons;  // why each tag's value is not good, by index; may be empty
   std::string deviceStatus;          // UTF-8, one line per device
   std::string scanText;              // the driver's text of the scan, UTF-8
   bool scanOk = false;
@@ -64,6 +66,10 @@ class ChannelRunner {
   int Scans() const { return scans_.load(); }
   bool Finished() const { return finished_.load(); }
   bool Failed() const { return failed_.load(); }
+  // After Join: what kept the channel from a clean run ("did not start", "last scan failed:
+  // ...", "write of set not acknowledged"); empty when it started, its last scan was good and
+  // every write asked was acknowledged.
+  std::vector<std::string> Problems() const;
 
  private:
   void Run();
@@ -71,6 +77,7 @@ class ChannelRunner {
   void Scan();
   void SendWrites();
   void WaitForNextScan(std::chrono::steady_clock::time_point start);
+  void TakeWriteOutcomes();
   std::string Where() const;
 
   const int32_t number_;
@@ -88,6 +95,12 @@ class ChannelRunner {
   std::atomic<int> scans_{0};
   std::atomic<bool> finished_{false};
   std::atomic<bool> failed_{false};
+  // Kept by the channel's thread, read after Join.
+  bool lastScanOk_ = false;
+  std::string lastScanText_;
+  std::set<std::string> written_;  // tags a write was queued for
+  int refusedWrites_ = 0;
+  std::vector<std::string> unacknowledged_;
 };
 
 }  // namespace kvhost

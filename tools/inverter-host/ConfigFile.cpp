@@ -1,139 +1,214 @@
 #include "ConfigFile.h"
 
+#include <toml++/toml.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <toml.hpp>
+#include <fstream>
+#include <unordered_set>
 
 #include "Failure.h"
+#include "NearestName.h"
+#include "TagRules.h"
 
 namespace kvhost {
 namespace {
 
 using kv::wizard::WizardPlan;
 
-std::string Origin(const std::string& path, const toml::value& value) {
-  return path + ":" + std::to_string(value.location().line());
-}
+const std::vector<std::string> kTopKeys = {"tags", "line", "protocol", "inverter"};
+const std::vector<std::string> kLineKeys = {"port",   "device",    "baud",
+                                            "parity", "data-bits", "stop-bits"};
+const std::vector<std::string> kProtocolKeys = {"timeout", "interval", "read-retry", "write-retry"};
+const std::vector<std::string> kInverterKeys = {"entry", "type", "station"};
+const std::vector<std::string> kTagKeys = {"name", "address"};
 
-const toml::value* Find(const toml::value& table, const char* key) {
-  if (!table.is_table() || !table.contains(key)) return nullptr;
-  return &table.at(key);
-}
+class Reader {
+ public:
+  explicit Reader(const std::string& path) : path_(path) {}
 
-std::string Text(const std::string& path, const toml::value& table, const char* key,
-                 const std::string& fallback = std::string()) {
-  const toml::value* value = Find(table, key);
-  if (!value) return fallback;
-  if (!value->is_string())
-    throw Failure(Origin(path, *value), std::string(key) + " must be a text");
-  return value->as_string().str;
-}
+  std::string Origin(const toml::node& node) const { return At(node.source().begin.line); }
+  std::string At(uint32_t line) const { return path_ + ":" + std::to_string(line); }
+  const std::string& Path() const { return path_; }
 
-int32_t Number(const std::string& path, const toml::value& table, const char* key, int32_t fallback,
-               int32_t min, int32_t max) {
-  const toml::value* value = Find(table, key);
-  if (!value) return fallback;
-  if (!value->is_integer() || value->as_integer() < min || value->as_integer() > max)
-    throw Failure(Origin(path, *value), std::string(key) + " must be a whole number from " +
-                                            std::to_string(min) + " to " + std::to_string(max));
-  return static_cast<int32_t>(value->as_integer());
-}
+  // Every key of `table` is one of `known`; `where` names the table in the refusal.
+  void KnownKeys(const toml::table& table, const std::vector<std::string>& known,
+                 const std::string& where) const {
+    for (const auto& [key, node] : table) {
+      const std::string name(key.str());
+      bool found = false;
+      for (const std::string& candidate : known) found = found || candidate == name;
+      if (found) continue;
+      const uint32_t line =
+          key.source().begin.line ? key.source().begin.line : node.source().begin.line;
+      if (&table == root_ && node.is_table())
+        throw Failure(At(line), "unknown section [" + name + "]" + Sections(name));
+      throw Failure(At(line), "unknown key '" + name + "'" + where + DidYouMean(name, known));
+    }
+  }
+
+  void SetRoot(const toml::table* root) { root_ = root; }
+
+  std::string Text(const toml::table& table, const char* key,
+                   const std::string& fallback = std::string()) const {
+    const toml::node* node = table.get(key);
+    if (!node) return fallback;
+    if (!node->is_string()) throw Failure(Origin(*node), std::string(key) + " must be a text");
+    return node->as_string()->get();
+  }
+
+  int32_t Number(const toml::table& table, const char* key, int32_t fallback, int32_t min,
+                 int32_t max) const {
+    const toml::node* node = table.get(key);
+    if (!node) return fallback;
+    const toml::value<int64_t>* value = node->as_integer();
+    if (!value || value->get() < min || value->get() > max)
+      throw Failure(Origin(*node), std::string(key) + " must be a whole number from " +
+                                       std::to_string(min) + " to " + std::to_string(max));
+    return static_cast<int32_t>(value->get());
+  }
+
+  const toml::table& Table(const toml::node& node, const char* what) const {
+    if (!node.is_table()) throw Failure(Origin(node), std::string(what) + " must be a table");
+    return *node.as_table();
+  }
+
+ private:
+  static std::string Sections(const std::string& name) {
+    const std::string nearest = NearestName(name, {"line", "protocol", "inverter"});
+    return nearest.empty() ? std::string() : " (did you mean [" + nearest + "]?)";
+  }
+
+  std::string path_;
+  const toml::table* root_ = nullptr;
+};
 
 void CopyText(const std::string& origin, const char* what, const std::string& text, char* field) {
   if (text.size() >= static_cast<size_t>(kv::wizard::kPlanText))
-    throw Failure(origin, std::string(what) + " '" + text + "' is too long");
+    throw Failure(origin, std::string(what) + " is longer than " +
+                              std::to_string(kv::wizard::kPlanText - 1) + " bytes");
   std::snprintf(field, kv::wizard::kPlanText, "%s", text.c_str());
 }
 
-char Parity(const std::string& path, const toml::value& line) {
-  const std::string text = Text(path, line, "parity");
+char Parity(const Reader& reader, const toml::table& line) {
+  const std::string text = reader.Text(line, "parity");
   if (text.empty()) return 0;
   for (const auto& [name, letter] :
        {std::pair{"none", 'N'}, {"even", 'E'}, {"odd", 'O'}, {"N", 'N'}, {"E", 'E'}, {"O", 'O'}})
     if (text == name) return letter;
-  throw Failure(Origin(path, line.at("parity")), "parity '" + text + "' (none, even or odd)");
+  throw Failure(reader.Origin(*line.get("parity")), "parity '" + text + "' (none, even or odd)");
 }
 
-void ReadLine(ConfigFile& config, const toml::value& root) {
+void ReadLine(ConfigFile& config, const Reader& reader, const toml::table& root) {
   WizardPlan& plan = *config.plan;
-  const toml::value* line = Find(root, "line");
-  if (!line)
+  const toml::node* node = root.get("line");
+  if (!node)
     throw Failure(config.path, "no [line] section (port, baud, data-bits, parity, stop-bits)");
-  const std::string origin = Origin(config.path, *line);
-  CopyText(origin, "port", Text(config.path, *line, "port", "COM1"), plan.line.port);
-  plan.line.baud = Number(config.path, *line, "baud", 19200, 1, 4000000);
-  plan.line.dataBits = Number(config.path, *line, "data-bits", 8, 5, 8);
-  plan.line.parity = Parity(config.path, *line);
+  const toml::table& line = reader.Table(*node, "[line]");
+  reader.KnownKeys(line, kLineKeys, " in [line]");
+  const std::string origin = reader.Origin(line);
+  CopyText(origin, "port", reader.Text(line, "port", "COM1"), plan.line.port);
+  plan.line.baud = reader.Number(line, "baud", 19200, 1, 4000000);
+  plan.line.dataBits = reader.Number(line, "data-bits", 8, 5, 8);
+  plan.line.parity = Parity(reader, line);
   if (!plan.line.parity) plan.line.parity = 'E';
-  plan.line.stopBits = Number(config.path, *line, "stop-bits", 2, 1, 2);
-  config.devicePath = Text(config.path, *line, "device");
+  plan.line.stopBits = reader.Number(line, "stop-bits", 2, 1, 2);
+  config.devicePath = reader.Text(line, "device");
 }
 
-void ReadProtocol(ConfigFile& config, const toml::value& root) {
+void ReadProtocol(ConfigFile& config, const Reader& reader, const toml::table& root) {
   kv::wizard::PlanParams& params = config.plan->params;
   params = {-1, -1, -1, -1};
-  const toml::value* protocol = Find(root, "protocol");
-  if (!protocol) return;
-  params.timeout = Number(config.path, *protocol, "timeout", -1, 0, 65535);
-  params.interval = Number(config.path, *protocol, "interval", -1, 0, 65535);
-  params.readRetry = Number(config.path, *protocol, "read-retry", -1, 0, 255);
-  params.writeRetry = Number(config.path, *protocol, "write-retry", -1, 0, 255);
+  const toml::node* node = root.get("protocol");
+  if (!node) return;
+  const toml::table& protocol = reader.Table(*node, "[protocol]");
+  reader.KnownKeys(protocol, kProtocolKeys, " in [protocol]");
+  params.timeout = reader.Number(protocol, "timeout", -1, 0, 65535);
+  params.interval = reader.Number(protocol, "interval", -1, 0, 65535);
+  params.readRetry = reader.Number(protocol, "read-retry", -1, 0, 255);
+  params.writeRetry = reader.Number(protocol, "write-retry", -1, 0, 255);
 }
 
-const toml::array* Array(const std::string& path, const toml::value& root, const char* key) {
-  const toml::value* value = Find(root, key);
-  if (!value) return nullptr;
-  if (!value->is_array()) throw Failure(Origin(path, *value), std::string(key) + " must be a list");
-  return &value->as_array();
+const toml::array* Array(const Reader& reader, const toml::table& root, const char* key) {
+  const toml::node* node = root.get(key);
+  if (!node) return nullptr;
+  if (!node->is_array()) throw Failure(reader.Origin(*node), std::string(key) + " must be a list");
+  return node->as_array();
 }
 
-void ReadInverters(ConfigFile& config, const toml::value& root) {
-  const toml::array* inverters = Array(config.path, root, "inverter");
+std::string StationText(const Reader& reader, const toml::node& station) {
+  if (const toml::value<int64_t>* number = station.as_integer())
+    return std::to_string(number->get());
+  if (const toml::value<std::string>* text = station.as_string())
+    if (!text->get().empty()) return text->get();
+  throw Failure(reader.Origin(station), "station must be a number");
+}
+
+void ReadInverters(ConfigFile& config, const Reader& reader, const toml::table& root) {
+  const toml::array* inverters = Array(reader, root, "inverter");
   if (!inverters || inverters->empty())
     throw Failure(config.path, "no [[inverter]] (entry, type, station)");
   if (inverters->size() > static_cast<size_t>(kv::wizard::kPlanDevices))
-    throw Failure(config.path, "more than 256 inverters");
+    throw Failure(config.path,
+                  "more than " + std::to_string(kv::wizard::kPlanDevices) + " inverters");
   WizardPlan& plan = *config.plan;
-  for (const toml::value& inverter : *inverters) {
-    const std::string origin = Origin(config.path, inverter);
-    if (!inverter.is_table()) throw Failure(origin, "an inverter must be a table");
+  for (const toml::node& node : *inverters) {
+    const std::string origin = reader.Origin(node);
+    const toml::table& inverter = reader.Table(node, "an inverter");
+    reader.KnownKeys(inverter, kInverterKeys, " in [[inverter]]");
     kv::wizard::PlanDevice& device = plan.devices[plan.deviceCount++];
-    device.entry = Number(config.path, inverter, "entry", -1, 0, 255);
+    device.entry = reader.Number(inverter, "entry", -1, 0, 255);
     if (device.entry < 0) throw Failure(origin, "inverter without entry (0 to 255)");
-    CopyText(origin, "type", Text(config.path, inverter, "type"), device.type);
-    const toml::value* station = Find(inverter, "station");
+    CopyText(origin, "type", reader.Text(inverter, "type"), device.type);
+    const toml::node* station = inverter.get("station");
     if (!station) throw Failure(origin, "inverter without station");
-    const std::string number = station->is_integer()  ? std::to_string(station->as_integer())
-                               : station->is_string() ? station->as_string().str
-                                                      : std::string();
-    if (number.empty()) throw Failure(Origin(config.path, *station), "station must be a number");
-    CopyText(origin, "station", number, device.address);
+    CopyText(reader.Origin(*station), "station", StationText(reader, *station), device.address);
     config.inverterOrigins.push_back(origin);
   }
 }
 
-void ReadTags(ConfigFile& config, const toml::value& root) {
-  const toml::array* tags = Array(config.path, root, "tags");
-  if (!tags) return;
-  for (const toml::value& entry : *tags) {
-    Tag tag;
-    tag.origin = Origin(config.path, entry);
-    if (entry.is_string()) {
-      tag.address = entry.as_string().str;
-      tag.name = tag.address;
-    } else if (entry.is_table()) {
-      tag.address = Text(config.path, entry, "address");
-      tag.name = Text(config.path, entry, "name", tag.address);
-    }
-    if (tag.address.empty())
-      throw Failure(tag.origin, "a tag is an address text or { name = ..., address = ... }");
-    if (tag.name.find_first_of(" \t") != std::string::npos)
-      throw Failure(tag.origin, "tag name '" + tag.name + "' holds a blank");
-    for (const Tag& other : config.tags)
-      if (other.name == tag.name)
-        throw Failure(tag.origin, "tag name '" + tag.name + "' given twice");
-    config.tags.push_back(tag);
+Tag ReadTag(const Reader& reader, const toml::node& entry) {
+  Tag tag;
+  tag.origin = reader.Origin(entry);
+  if (const toml::value<std::string>* text = entry.as_string()) {
+    tag.address = text->get();
+    tag.name = tag.address;
+  } else if (const toml::table* table = entry.as_table()) {
+    reader.KnownKeys(*table, kTagKeys, " of a tag");
+    tag.address = reader.Text(*table, "address");
+    tag.name = reader.Text(*table, "name", tag.address);
   }
+  if (tag.address.empty() && tag.name.empty())
+    throw Failure(tag.origin, "a tag is an address text or { name = ..., address = ... }");
+  CheckTag(tag);
+  return tag;
+}
+
+void ReadTags(ConfigFile& config, const Reader& reader, const toml::table& root) {
+  const toml::array* tags = Array(reader, root, "tags");
+  if (!tags) return;
+  std::unordered_set<std::string> names;
+  for (const toml::node& entry : *tags) {
+    if (config.tags.size() == kConfigTagsMax)
+      throw Failure(reader.Origin(entry), "more than " + std::to_string(kConfigTagsMax) +
+                                              " tags (the kernel's most in one channel)");
+    Tag tag = ReadTag(reader, entry);
+    if (!names.insert(tag.name).second)
+      throw Failure(tag.origin, "tag name '" + tag.name + "' given twice");
+    config.tags.push_back(std::move(tag));
+  }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure(path, std::string("cannot open: ") + std::strerror(errno));
+  std::string text(kConfigFileMax + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw Failure(path, std::string("cannot read: ") + std::strerror(errno));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kConfigFileMax)
+    throw Failure(path, "larger than " + std::to_string(kConfigFileMax) + " bytes");
+  return text;
 }
 
 }  // namespace
@@ -142,23 +217,31 @@ bool IsConfigFile(const std::string& path) {
   return path.size() > 5 && path.compare(path.size() - 5, 5, ".toml") == 0;
 }
 
-ConfigFile ReadConfigFile(const std::string& path) {
+ConfigFile ReadConfigText(std::string_view text, const std::string& path) {
   ConfigFile config;
   config.path = path;
   config.plan = std::make_unique<kv::wizard::WizardPlan>();
   std::memset(config.plan.get(), 0, sizeof(kv::wizard::WizardPlan));
-  toml::value root;
+  if (text.size() > kConfigFileMax)
+    throw Failure(path, "larger than " + std::to_string(kConfigFileMax) + " bytes");
+  toml::table root;
   try {
-    root = toml::parse(path);
-  } catch (const std::runtime_error& e) {
-    // The parser's message names the file, the line and the column.
-    throw Failure(path, e.what());
+    root = toml::parse(text, path);
+  } catch (const toml::parse_error& e) {
+    throw Failure(path + ":" + std::to_string(e.source().begin.line), std::string(e.description()));
   }
-  ReadLine(config, root);
-  ReadProtocol(config, root);
-  ReadInverters(config, root);
-  ReadTags(config, root);
+  Reader reader(path);
+  reader.SetRoot(&root);
+  reader.KnownKeys(root, kTopKeys, "");
+  ReadLine(config, reader, root);
+  ReadProtocol(config, reader, root);
+  ReadInverters(config, reader, root);
+  ReadTags(config, reader, root);
   return config;
+}
+
+ConfigFile ReadConfigFile(const std::string& path) {
+  return ReadConfigText(FileText(path), path);
 }
 
 }  // namespace kvhost

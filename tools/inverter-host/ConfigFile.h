@@ -4,12 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Channel.h"
 #include "host/WizardSession.h"
 
 namespace kvhost {
+
+// A configuration file larger than this is refused before it is parsed.
+constexpr size_t kConfigFileMax = 16 << 20;
+// The kernel takes at most this many tags in a channel.
+constexpr size_t kConfigTagsMax = 4096;
 
 struct ConfigFile {
   std::string path;
@@ -20,7 +26,11 @@ struct ConfigFile {
 };
 
 bool IsConfigFile(const std::string& path);  // by its ".toml" ending
-// Throws Failure with the file and line of what it cannot use.
+// Throws Failure with the file and line of what it cannot use: a syntax error, a key or
+// section it does not know (with the nearest known name), a value out of range, a tag name
+// or address outside their grammar, a name given twice.
 ConfigFile ReadConfigFile(const std::string& path);
+// The same over the file's text, `path` naming it in messages.
+ConfigFile ReadConfigText(std::string_view text, const std::string& path);
 
 }  // namespace kvhost

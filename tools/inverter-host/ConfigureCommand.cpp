@@ -7,28 +7,36 @@
 #include "ChannelSource.h"
 #include "Commands.h"
 #include "Display.h"
+#include "DriverChoice.h"
 #include "Failure.h"
 #include "HostLibrary.h"
+#include "LineOptions.h"
+#include "TagRules.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
 #include "base/Define.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
+
+std::string Shown(const std::string& text) {
+  return kvtools::TerminalText(text);
+}
 
 Channel StartChannel(const Arguments& arguments, const DriverLibrary& driver,
                      const std::string& path) {
   if (arguments.Has("--from")) {
     Channel channel =
         OpenChannel(arguments.Value("--from"), driver, arguments.Value("--host-libs"));
-    std::printf("Channel from %s\n", arguments.Value("--from").c_str());
+    std::printf("Channel from %s\n", Shown(arguments.Value("--from")).c_str());
     return channel;
   }
   if (!arguments.Has("--new") && ChannelExists(path)) {
-    std::printf("Editing channel %s\n", ChannelBase(path).c_str());
+    std::printf("Editing channel %s\n", Shown(ChannelBase(path)).c_str());
     return LoadChannel(path, driver.BlockSize());
   }
-  std::printf("New channel %s with the driver's defaults\n", ChannelBase(path).c_str());
+  std::printf("New channel %s with the driver's defaults\n", Shown(ChannelBase(path)).c_str());
   Channel channel;
   channel.name = ChannelBase(path);
   channel.block = driver.NewBlock();
@@ -44,10 +52,10 @@ void EditTags(const Arguments& arguments, Channel& channel) {
   }
   for (const std::string& text : arguments.Values("--tag")) {
     const size_t equals = text.find('=');
-    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size() ||
-        text.find_first_of(" \t") != std::string::npos)
+    if (equals == 0 || equals == std::string::npos || equals + 1 == text.size())
       throw UsageError("--tag " + text + ": expected NAME=ADDRESS");
     Tag tag{text.substr(0, equals), text.substr(equals + 1), "--tag"};
+    CheckTag(tag);
     auto found = std::find_if(channel.tags.begin(), channel.tags.end(),
                               [&](const Tag& other) { return other.name == tag.name; });
     if (found != channel.tags.end())
@@ -60,31 +68,28 @@ void EditTags(const Arguments& arguments, Channel& channel) {
 void ShowSaved(const Channel& channel, const std::string& base) {
   kv::TPDB block;
   std::memcpy(&block, channel.block.data(), sizeof block);
-  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", base.c_str(),
-              channel.block.size(), base.c_str(), channel.tags.size());
+  std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", Shown(base).c_str(),
+              channel.block.size(), Shown(base).c_str(), channel.tags.size());
   std::printf("  port %s, timeout %u, interval %u, read retries %u, write retries %u\n",
-              PortName(channel.block).c_str(), block.Timeout, block.Interval, block.ReadRetry,
-              block.WriteRetry);
+              Shown(PortName(channel.block)).c_str(), block.Timeout, block.Interval,
+              block.ReadRetry, block.WriteRetry);
   for (int i = 0; i < kv::kDeviceCount; ++i) {
     const kv::TDeviceEntry& entry = block.Devices[i];
     if (entry.TypeIndex == 0) continue;
     std::printf("  entry %d: %s, station %s\n", i,
-                DisplayAnsi(kv::ReadCounted(entry.TypeName)).c_str(),
-                kv::ReadCounted(entry.Address).c_str());
+                Shown(DisplayAnsi(kv::ReadCounted(entry.TypeName))).c_str(),
+                Shown(kv::ReadCounted(entry.Address)).c_str());
   }
 }
 
-}  // namespace
-
-int ConfigureCommand(const Args& args) {
-  const Arguments arguments(
-      args, {"--driver", "--host-libs", "--from", "--answers", "--tag", "--drop-tag"}, {"--new"},
-      {"--tag", "--drop-tag"});
+int Configure(const Arguments& arguments) {
   if (arguments.Operands().size() != 1) throw UsageError("configure needs one CHANNEL");
   const std::string path = arguments.Operands()[0];
+  const LineOptions line = ReadLineOptions(arguments);
   const std::unique_ptr<HostLibrary> memoryManager =
       LoadMemoryManager(arguments.Value("--host-libs"));
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
+  const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
+  const DriverLibrary& driver = *library;
   Channel channel = StartChannel(arguments, driver, path);
   if (!arguments.Has("--from")) {
     WizardRun wizard(arguments.Value("--host-libs"));
@@ -97,10 +102,45 @@ int ConfigureCommand(const Args& args) {
       throw Failure(ChannelBase(path), "not saved: " + why);
     }
   }
+  ApplyLineOptions(line, channel.block);
+  if (AnyGiven(line))
+    std::printf("Line from the command line: %s\n", LineText(channel.block).c_str());
   EditTags(arguments, channel);
   SaveChannel(channel, path);
   ShowSaved(channel, ChannelBase(path));
   return 0;
 }
+
+constexpr Option kOptions[] = {
+    {"--new", nullptr, "start from the driver's defaults even if CHANNEL exists", false},
+    {"--answers", "FILE",
+     "take the wizard's answers from FILE, one a line (an empty line\n"
+     "keeps the value shown; lines starting with # are skipped)",
+     false},
+    {"--from", "CONFIG.toml",
+     "take line, inverters and tags from a configuration file instead\nof the wizard", false},
+    {"--tag", "NAME=ADDRESS", "add or replace a tag", true},
+    {"--drop-tag", "NAME", "remove a tag", true},
+};
+
+}  // namespace
+
+const Subcommand kConfigureSubcommand = {
+    "configure",
+    "CHANNEL",
+    "edit a channel with the driver's configuration wizard and save it",
+    "Edits the channel CHANNEL (saved as CHANNEL.pdb, the driver's 56,227-byte parameter\n"
+    "block, and CHANNEL.tags, its tag list). A new channel starts from the driver's defaults;\n"
+    "the driver's configuration wizard then takes you through the serial line, the protocol\n"
+    "parameters and the inverters (entry, type, station).\n",
+    OptionTable(kOptions),
+    OptionTable(),
+    nullptr,
+    "  inverter-host configure line1 --driver build/native/libKorvadine.so "
+    "--host-libs build/native/hostlibs\n"
+    "  inverter-host configure line1 --answers answers.txt --tag f1=FRE_OUTPUT1:0\n"
+    "  inverter-host configure line1 --from examples/two-inverters.toml\n",
+    Configure,
+};
 
 }  // namespace kvhost

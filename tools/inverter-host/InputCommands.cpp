@@ -1,9 +1,9 @@
 #include "InputCommands.h"
 
-#include <cstdlib>
 #include <sstream>
 
 #include "Failure.h"
+#include "NumberText.h"
 
 namespace kvhost {
 namespace {
@@ -19,19 +19,25 @@ void Expect(const std::vector<std::string>& words, size_t count, const char* usa
   if (words.size() != count) throw UsageError(std::string("usage: ") + usage);
 }
 
-double Seconds(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end || value < 0 || value > 3600)
-    throw UsageError("'" + text + "' is not a number of seconds (0 to 3600)");
-  return value;
+constexpr double kMostSeconds = 3600;
+constexpr int64_t kMostScans = 100000;
+
+// A value to write: a finite number, or a word the kernel reads itself (on, off, 0x1F).
+std::string Value(const std::string& text) {
+  std::string word;
+  for (const char c : text)
+    if (c != '+' && c != '-') word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const bool numeric = text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+  if ((numeric && !ReadFinite(text)) || word == "nan" || word == "inf" || word == "infinity")
+    throw UsageError("value '" + text + "' is not a finite number");
+  return text;
 }
 
 InputCommand Write(const std::string& tag, const std::string& value) {
   InputCommand command;
   command.kind = InputKind::Write;
   command.tag = tag;
-  command.value = value;
+  command.value = Value(value);
   return command;
 }
 
@@ -61,14 +67,13 @@ InputCommand ParseInput(const std::string& line) {
   if (verb == "wait") {
     Expect(words, 2, "wait SECONDS");
     command.kind = InputKind::Wait;
-    command.seconds = Seconds(words[1]);
+    command.seconds = RealIn(words[1], 0, kMostSeconds, "wait: seconds");
     return command;
   }
   if (verb == "scans") {
     Expect(words, 2, "scans N");
     command.kind = InputKind::WaitScans;
-    command.scans = std::atoi(words[1].c_str());
-    if (command.scans < 1 || command.scans > 100000) throw UsageError("scans N: N from 1");
+    command.scans = static_cast<int>(WholeIn(words[1], 1, kMostScans, "scans: N"));
     return command;
   }
   if (verb == "show") command.kind = InputKind::Show;

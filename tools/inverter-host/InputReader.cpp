@@ -1,22 +1,49 @@
 #include "InputReader.h"
 
-#include <iostream>
 #include <thread>
 
-namespace kvhost {
+#include "base/TextLine.h"
 
-InputReader::InputReader() : shared_(std::make_shared<Shared>()) {
-  std::thread([shared = shared_] {
-    for (std::string line; std::getline(std::cin, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::lock_guard lock(shared->mutex);
-      shared->lines.push_back(line);
-      shared->ready.notify_all();
+namespace kvhost {
+namespace {
+
+void ReadLines(std::FILE* in, InputReader::Shared& shared) {
+  for (size_t number = 1;; ++number) {
+    kv::TextLine line = kv::ReadTextLine(in, kInputLineMax);
+    if (line.end == kv::TextLineEndOfInput) return;
+    const std::string where = "input line " + std::to_string(number) + ": ";
+    std::lock_guard lock(shared.mutex);
+    if (line.end == kv::TextLineEndTooLong) {
+      shared.refusals.push_back(where + "longer than " + std::to_string(kInputLineMax) +
+                                " bytes, not read");
+    } else if (line.end == kv::TextLineEndNul) {
+      shared.refusals.push_back(where + "a NUL byte: the input is no text, read no further");
+      shared.ready.notify_all();
+      return;
+    } else {
+      shared.lines.push_back(std::move(line.text));
     }
+    shared.ready.notify_all();
+  }
+}
+
+}  // namespace
+
+InputReader::InputReader(std::FILE* in) : shared_(std::make_shared<Shared>()) {
+  std::thread([shared = shared_, in] {
+    ReadLines(in, *shared);
     std::lock_guard lock(shared->mutex);
     shared->ended = true;
     shared->ready.notify_all();
   }).detach();
+}
+
+std::optional<std::string> InputReader::NextRefusal() {
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->refusals.empty()) return std::nullopt;
+  std::string refusal = shared_->refusals.front();
+  shared_->refusals.pop_front();
+  return refusal;
 }
 
 std::optional<std::string> InputReader::Next(std::chrono::milliseconds timeout) {
@@ -31,7 +58,7 @@ std::optional<std::string> InputReader::Next(std::chrono::milliseconds timeout) 
 
 bool InputReader::Ended() const {
   std::lock_guard lock(shared_->mutex);
-  return shared_->ended && shared_->lines.empty();
+  return shared_->ended && shared_->lines.empty() && shared_->refusals.empty();
 }
 
 }  // namespace kvhost

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -11,21 +12,30 @@
 
 namespace kvhost {
 
+// A line is at most this long; a longer one is refused.
+constexpr size_t kInputLineMax = 4096;
+
+// A line ends at LF or at NUL. A line too long is refused and passed over; a NUL is refused and
+// ends the input, which then is no text.
 class InputReader {
  public:
-  InputReader();  // starts reading
+  explicit InputReader(std::FILE* in = stdin);  // starts reading
   // The next line, waiting at most `timeout`; nothing when none came.
   std::optional<std::string> Next(std::chrono::milliseconds timeout);
   // True once the input has ended and every line was taken.
   bool Ended() const;
+  // Why a line was not read ("input line 3: ..."), once each; nothing when none is left.
+  std::optional<std::string> NextRefusal();
 
- private:
   struct Shared {
     std::mutex mutex;
     std::condition_variable ready;
     std::deque<std::string> lines;
+    std::deque<std::string> refusals;
     bool ended = false;
   };
+
+ private:
   // Shared with the reading thread, which may still wait on input when the run ends.
   std::shared_ptr<Shared> shared_;
 };

@@ -5,6 +5,7 @@
 #include "Table.h"
 #include "TagFormat.h"
 #include "platform/Terminal.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -34,16 +35,18 @@ void Monitor::Print(const std::string& text) {
 }
 
 void Monitor::OnMessage(const std::string& text) {
+  const std::string shown = kvtools::TerminalLines(text);
   std::lock_guard lock(mutex_);
-  KeepLast(notes_, text);
-  Print(text + "\n");
+  KeepLast(notes_, shown);
+  Print(shown + "\n");
 }
 
 void Monitor::OnFailure(const std::string& text) {
+  const std::string shown = kvtools::TerminalText(text);
   std::lock_guard lock(mutex_);
   failure_ = true;
-  KeepLast(notes_, text);
-  std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+  KeepLast(notes_, shown);
+  std::fprintf(stderr, "%s: %s\n", kProgram, shown.c_str());
   std::fflush(stderr);
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Failure.h"
+#include "TagRules.h"
 
 namespace kvhost {
 namespace {
@@ -20,13 +21,21 @@ std::string UniquePath() {
 
 }  // namespace
 
-ProjectFile::ProjectFile(const std::vector<Channel>& channels) : path_(UniquePath()) {
-  std::ofstream out(path_, std::ios::trunc);
-  out << "# Tags of the channels of one inverter-host run\n";
+std::string ProjectText(const std::vector<Channel>& channels) {
+  std::string text = "# Tags of the channels of one inverter-host run\n";
   for (size_t i = 0; i < channels.size(); ++i) {
-    out << "\n[channel " << i + 1 << "]\n";
-    for (const Tag& tag : channels[i].tags) out << tag.name << " = " << tag.address << "\n";
+    CheckTags(channels[i].tags);
+    text += "\n[channel " + std::to_string(i + 1) + "]\n";
+    for (const Tag& tag : channels[i].tags) text += tag.name + " = " + tag.address + "\n";
   }
+  return text;
+}
+
+ProjectFile::ProjectFile(const std::vector<Channel>& channels) {
+  const std::string text = ProjectText(channels);
+  path_ = UniquePath();
+  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (!out.flush()) throw Failure(path_, "cannot write the project file");
 }
 

@@ -9,9 +9,13 @@
 
 namespace kvhost {
 
+// The file's text: channel i of `channels` becomes section i + 1. Throws Failure naming the
+// origin of a tag outside the grammar or given twice in its channel.
+std::string ProjectText(const std::vector<Channel>& channels);
+
 class ProjectFile {
  public:
-  // Channel i of `channels` becomes section i + 1.
+  // Checks every tag before the file is written.
   explicit ProjectFile(const std::vector<Channel>& channels);
   ~ProjectFile();
   ProjectFile(const ProjectFile&) = delete;

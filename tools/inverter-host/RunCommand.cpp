@@ -2,21 +2,24 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "Arguments.h"
 #include "ChannelRunner.h"
-#include "ChannelSource.h"
 #include "Commands.h"
 #include "Failure.h"
-#include "HostLibrary.h"
 #include "InputCommands.h"
 #include "InputReader.h"
 #include "Kernel.h"
 #include "Monitor.h"
-#include "ProjectFile.h"
+#include "PollSetup.h"
+#include "NearestName.h"
+#include "NumberText.h"
 #include "TagFormat.h"
+#include "WriteCheck.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
@@ -24,31 +27,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Runners = std::vector<std::unique_ptr<ChannelRunner>>;
 
+// The signal that ends the run, 0 while none came.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void OnInterrupt(int) {
-  interrupted = 1;
+extern "C" void OnInterrupt(int signal) {
+  interrupted = signal;
 }
 
-void SetPorts(const Arguments& arguments, const std::vector<Channel>& channels,
-              const Kernel& kernel) {
-  for (const Channel& channel : channels)
-    if (!channel.devicePath.empty())
-      kernel.Set("KORVADINE_PORT_" + PortName(channel.block), channel.devicePath);
-  for (const std::string& port : arguments.Values("--port")) {
-    const size_t equals = port.find('=');
-    if (equals == 0 || equals == std::string::npos || equals + 1 == port.size())
-      throw UsageError("--port " + port + ": expected NAME=DEVICE, e.g. COM1=/dev/ttyUSB0");
-    kernel.Set("KORVADINE_PORT_" + port.substr(0, equals), port.substr(equals + 1));
-  }
-  if (arguments.Has("--log-dir")) kernel.Set("KORVADINE_LOG_DIR", arguments.Value("--log-dir"));
-  if (arguments.Has("--verbose-log")) kernel.Set("KORVADINE_LOG_LEVEL", "verbose");
-}
-
-// The state of the command script: commands held by "wait" or "scans".
+// The state of the command script: commands held by "wait" or "scans", and the commands
+// refused before they reached a channel.
 struct Script {
   Clock::time_point holdUntil;
   std::vector<int> scanTargets;  // per runner; empty when not waiting for scans
+  int refused = 0;
 };
 
 bool AllFinished(const Runners& runners) {
@@ -65,14 +56,16 @@ bool Held(Script& script, const Runners& runners) {
   return false;
 }
 
-void WriteTag(const InputCommand& command, const Runners& runners, Monitor& monitor) {
+// False when the write was refused before it went to a channel.
+bool WriteTag(const InputCommand& command, const Runners& runners, Monitor& monitor) {
   for (const auto& runner : runners) {
     if (!runner->HasTag(command.tag)) continue;
-    const std::string raw = RawValue(runner->AddressOf(command.tag), command.value);
+    const std::string raw = WriteValue(runner->AddressOf(command.tag), command.value);
     runner->Write(command.tag, raw.empty() ? command.value : raw);
-    return;
+    return true;
   }
   monitor.OnFailure("write " + command.tag + ": no such tag in the channels run");
+  return false;
 }
 
 // Carries out one line of input; false when it ends the run.
@@ -82,16 +75,24 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
     command = ParseInput(line);
   } catch (const UsageError& e) {
     monitor.OnFailure("input '" + line + "': " + e.what());
+    ++script.refused;
     return true;
   }
   if (command.kind != InputKind::Nothing) monitor.OnMessage("> " + line);
   switch (command.kind) {
     case InputKind::Write:
-      WriteTag(command, runners, monitor);
+      try {
+        if (!WriteTag(command, runners, monitor)) ++script.refused;
+      } catch (const UsageError& e) {
+        monitor.OnFailure("input '" + line + "': " + e.what());
+        ++script.refused;
+      }
       break;
     case InputKind::Wait:
+      // The seconds were checked to lie from 0 to 3600.
       script.holdUntil =
-          Clock::now() + std::chrono::milliseconds(static_cast<long>(command.seconds * 1000));
+          Clock::now() +
+          std::chrono::milliseconds(RoundedIn(command.seconds * 1000, 0, 3600000).value_or(0));
       break;
     case InputKind::WaitScans:
       script.scanTargets.clear();
@@ -115,7 +116,8 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
   return true;
 }
 
-void Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
+// Answers the number of input commands refused.
+int Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
   Script script;
   constexpr auto kTick = std::chrono::milliseconds(50);
   while (!interrupted && !AllFinished(runners)) {
@@ -123,14 +125,28 @@ void Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
       std::this_thread::sleep_for(kTick);
       continue;
     }
+    while (std::optional<std::string> refusal = input->NextRefusal()) monitor.OnFailure(*refusal);
     if (std::optional<std::string> line = input->Next(kTick)) {
-      if (!Execute(*line, script, runners, monitor)) return;
+      if (!Execute(*line, script, runners, monitor)) return script.refused;
     } else if (input->Ended()) {
       monitor.OnMessage("end of input");
-      return;
+      return script.refused;
     }
   }
-  if (interrupted) monitor.OnMessage("interrupted");
+  if (interrupted) monitor.OnMessage(interrupted == SIGTERM ? "terminated" : "interrupted");
+  return script.refused;
+}
+
+// The one-line summary of what kept the run from a clean end; empty when nothing did.
+std::string Summary(const Runners& runners, const std::vector<Channel>& channels, int refused) {
+  std::string text;
+  for (size_t i = 0; i < runners.size(); ++i)
+    for (const std::string& problem : runners[i]->Problems())
+      text += (text.empty() ? "" : "; ") + std::string("channel ") + std::to_string(i + 1) + " (" +
+              channels[i].name + "): " + problem;
+  if (refused)
+    text += (text.empty() ? "" : "; ") + std::to_string(refused) + " input command(s) refused";
+  return text;
 }
 
 std::vector<std::string> WatchList(const std::string& text) {
@@ -145,49 +161,96 @@ std::vector<std::string> WatchList(const std::string& text) {
   return names;
 }
 
-}  // namespace
+// Every watched name is a tag of the channels run.
+void CheckWatch(const std::vector<std::string>& names, const std::vector<Channel>& channels) {
+  std::vector<std::string> known;
+  for (const Channel& channel : channels)
+    for (const Tag& tag : channel.tags) known.push_back(tag.name);
+  for (const std::string& name : names) {
+    bool found = false;
+    for (const std::string& tag : known) found = found || tag == name;
+    if (!found)
+      throw UsageError("--watch: no tag '" + name + "' in the channels run" +
+                       DidYouMean(name, known));
+  }
+}
 
-int RunCommand(const Args& args) {
-  const Arguments arguments(args,
-                            {"--driver", "--host-libs", "--trend", "--scans", "--every", "--port",
-                             "--log-dir", "--watch"},
-                            {"--no-input", "--verbose-log"}, {"--port"});
+int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
   const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
   const int every = static_cast<int>(arguments.Number("--every", 1, 0));
   if (arguments.Has("--no-input") && scans == 0)
     throw UsageError("--no-input needs --scans (or the run would only end on Ctrl-C)");
 
-  const std::string hostLibs = arguments.Value("--host-libs");
-  const std::unique_ptr<HostLibrary> memoryManager = LoadMemoryManager(hostLibs);
-  const Kernel kernel(hostLibs);
-  const DriverLibrary driver(arguments.Value("--driver", DefaultDriverPath()));
-  std::vector<Channel> channels;
-  for (const std::string& path : arguments.Operands())
-    channels.push_back(OpenChannel(path, driver, hostLibs));
-  const ProjectFile project(channels);
-  kernel.Set("KORVADINE_PROJECT", project.Path());
-  SetPorts(arguments, channels, kernel);
+  const PollSetup setup(arguments);
+  const Kernel& kernel = setup.kernel();
+  const DriverLibrary& driver = setup.driver();
+  const std::vector<Channel>& channels = setup.channels();
+  const std::vector<std::string> watch = WatchList(arguments.Value("--watch"));
+  CheckWatch(watch, channels);
 
   std::unique_ptr<Trend> trend;
-  if (arguments.Has("--trend")) trend = std::make_unique<Trend>(arguments.Value("--trend"));
-  Monitor monitor(every, WatchList(arguments.Value("--watch")), std::move(trend));
+  if (arguments.Has("--trend"))
+    trend = std::make_unique<Trend>(arguments.Value("--trend"), channels);
+  Monitor monitor(every, watch, std::move(trend));
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
                                                       driver, kernel, monitor, scans));
   std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   for (const auto& runner : runners) runner->Start();
   std::unique_ptr<InputReader> input;
   if (!arguments.Has("--no-input")) input = std::make_unique<InputReader>();
-  Supervise(runners, monitor, input.get());
+  const int refused = Supervise(runners, monitor, input.get());
   for (const auto& runner : runners) runner->Stop();
-  bool failed = false;
-  for (const auto& runner : runners) {
-    runner->Join();
-    failed = failed || runner->Failed();
-  }
-  return failed ? 1 : 0;
+  for (const auto& runner : runners) runner->Join();
+  // Every driver is freed by now, on its channel's thread.
+  if (interrupted) return 128 + interrupted;
+  const std::string summary = Summary(runners, channels, refused);
+  if (summary.empty()) return 0;
+  std::fprintf(stderr, "inverter-host: run: %s\n", kvtools::TerminalText(summary).c_str());
+  return 1;
 }
+
+constexpr Option kOptions[] = {
+    {"--trend", "FILE",
+     "record every scan to FILE: CSV, a row a scan, a column a tag (its unit\n"
+     "in the header), the bad values' reasons and the writes",
+     false},
+    {"--scans", "N", "stop after N scans of each channel", false},
+    {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
+    {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
+    {"--no-input", nullptr, "read no commands (needs --scans)", false},
+};
+
+}  // namespace
+
+const Subcommand kRunSubcommand = {
+    "run",
+    "CHANNEL...",
+    "poll one or more channels, show their tags and take write commands",
+    "Runs each channel (a saved channel or a .toml configuration file) on its own thread:\n"
+    "initialises the driver, polls at the scan time the driver gives and the channel's\n"
+    "interval, and shows every tag with its value, quality and age, and each inverter's link\n"
+    "state and counters. Commands on standard input write through the driver:\n"
+    "  freq TAG HZ      set frequency (FRE_SET tag), e.g. freq inv1.set 30.5\n"
+    "  mode TAG N       operation mode (MODE tag): 0 computer link, 1 external, 2 PU\n"
+    "  fwd TAG | rev TAG | stop TAG   run forward, run reverse, stop (POWER tag)\n"
+    "  write TAG VALUE  any writable tag\n"
+    "  wait SECONDS | scans N   hold the following commands (for scripts)\n"
+    "  show | devices   the tables, or the devices' counters, now\n"
+    "  quit             end (so do the end of input and Ctrl-C)\n",
+    OptionTable(kOptions),
+    kPollingOptions,
+    "  0    every channel started, its last scan was good and every write was acknowledged\n"
+    "  1    otherwise, with a one-line summary on standard error (or a failure before the run)\n"
+    "  2    a command line the program cannot use\n"
+    "  130  ended by Ctrl-C (SIGINT), 143 by SIGTERM; every driver freed first\n",
+    "  inverter-host run line1\n"
+    "  inverter-host run examples/two-inverters.toml --trend trend.csv\n"
+    "  echo 'freq inv1.set 30' | inverter-host run line1 --scans 20\n",
+    Run,
+};
 
 }  // namespace kvhost

@@ -4,23 +4,29 @@
 
 #include "Display.h"
 #include "TagFormat.h"
+#include "TagReasons.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
 
+using kvtools::TerminalText;
+
 std::string Header(const ScanSnapshot& s) {
-  std::string text = "== channel " + std::to_string(s.number) + "  " + s.name + "  " +
-                     s.state.port + " (" + s.state.device + ") " + s.state.line + "  scan " +
-                     std::to_string(s.scans) + "  line " + (s.state.lineUp ? "up" : "DOWN") +
-                     "  scan time " + std::to_string(s.scanTime) + " ms";
+  std::string text = "== channel " + std::to_string(s.number) + "  " + TerminalText(s.name) + "  " +
+                     TerminalText(s.state.port) + " (" + TerminalText(s.state.device) + ") " +
+                     TerminalText(s.state.line) + "  scan " + std::to_string(s.scans) + "  line " +
+                     (s.state.lineUp ? "up" : "DOWN") + "  scan time " +
+                     std::to_string(s.scanTime) + " ms";
   if (s.state.pendingWrites) text += "  writes queued " + std::to_string(s.state.pendingWrites);
   return text + "\n";
 }
 
 std::string Row(const std::string& name, const std::string& address, const std::string& value,
                 const std::string& quality, const std::string& age, const std::string& write) {
-  std::string row = "  " + Pad(name, 16) + " " + Pad(address, 16) + " " + Pad(value, 24) + " " +
-                    Pad(quality, 9) + " " + Pad(age, 7) + " " + write;
+  std::string row = "  " + Pad(TerminalText(name), 16) + " " + Pad(TerminalText(address), 16) +
+                    " " + Pad(TerminalText(value), 24) + " " + Pad(TerminalText(quality), 9) + " " +
+                    Pad(age, 7) + " " + TerminalText(write);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row + "\n";
 }
@@ -33,10 +39,19 @@ std::string Indented(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) out += "  " + line + "\n";
+    if (!line.empty()) out += "  " + TerminalText(line) + "\n";
     start = end + 1;
   }
   return out;
+}
+
+// A value was read at some time; a tag never read shows none.
+bool HasValue(const KvTagRecord& tag) {
+  return tag.timeStamp > 0 || tag.quality == KV_QUALITY_GOOD;
+}
+
+std::string ReasonOf(const ScanSnapshot& s, size_t index) {
+  return index < s.reasons.size() ? s.reasons[index] : std::string();
 }
 
 }  // namespace
@@ -44,17 +59,18 @@ std::string Indented(const std::string& text) {
 std::string RenderTable(const ScanSnapshot& s, int64_t now) {
   std::string text = Header(s);
   text += Row("TAG", "ADDRESS", "VALUE", "QUALITY", "AGE", "WRITE");
-  for (const KvTagRecord& tag : s.tags) {
+  for (size_t i = 0; i < s.tags.size(); ++i) {
+    const KvTagRecord& tag = s.tags[i];
     const bool readable = tag.access != 1 && tag.quality != KV_QUALITY_INVALID;
-    const bool hasValue = tag.timeStamp > 0 || tag.quality == KV_QUALITY_GOOD;
-    const std::string value = readable && hasValue ? FormatValue(tag.address, tag.value) : "";
-    const std::string quality =
-        tag.access == 1 && tag.quality != KV_QUALITY_INVALID ? "write" : FormatQuality(tag.quality);
+    const std::string value = readable && HasValue(tag) ? FormatValue(tag.address, tag.value) : "";
+    const std::string quality = tag.access == 1 && tag.quality != KV_QUALITY_INVALID
+                                    ? "write"
+                                    : QualityText(tag, ReasonOf(s, i));
     text += Row(tag.name, tag.address, value, quality,
                 readable ? FormatAge(tag.timeStamp, now) : "", FormatWrite(tag));
   }
   text += RenderDevices(s);
-  if (!s.scanOk && !s.scanText.empty()) text += "  scan: " + s.scanText + "\n";
+  if (!s.scanOk && !s.scanText.empty()) text += "  scan: " + TerminalText(s.scanText) + "\n";
   return text;
 }
 
@@ -65,12 +81,19 @@ std::string RenderDevices(const ScanSnapshot& s) {
 std::string RenderWatch(const ScanSnapshot& s, const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
-    for (const KvTagRecord& tag : s.tags) {
+    for (size_t i = 0; i < s.tags.size(); ++i) {
+      const KvTagRecord& tag = s.tags[i];
       if (name != tag.name) continue;
-      std::string value = tag.access == 1 ? FormatWrite(tag) : FormatValue(tag.address, tag.value);
-      if (tag.access != 1 && tag.quality != KV_QUALITY_GOOD)
-        value += " (" + FormatQuality(tag.quality) + ")";
-      text += "  " + name + " " + value;
+      std::string value;
+      if (tag.access == 1) {
+        value = FormatWrite(tag);
+      } else if (!HasValue(tag)) {
+        value = QualityText(tag, ReasonOf(s, i));
+      } else {
+        value = FormatValue(tag.address, tag.value);
+        if (tag.quality != KV_QUALITY_GOOD) value += " (" + QualityText(tag, ReasonOf(s, i)) + ")";
+      }
+      text += "  " + TerminalText(name) + " " + TerminalText(value);
     }
   }
   if (text.empty()) return text;

@@ -3,7 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+#include "AlarmNames.h"
+#include "Failure.h"
+#include "NumberText.h"
+#include "Printf.h"
+#include "TagReasons.h"
+#include "base/IntegerText.h"
 
 namespace kvhost {
 namespace {
@@ -12,30 +20,23 @@ struct Scaled {
   const char* item;
   double divisor;
   const char* unit;
-  const char* format;
+  int decimals;
 };
 
 constexpr Scaled kScaled[] = {
-    {"FRE_OUTPUT", 100, "Hz", "%.2f %s"},
-    {"FRE_SET", 100, "Hz", "%.2f %s"},
-    {"CUR_OUTPUT", 100, "A", "%.2f %s"},
-    {"VOL_OUTPUT", 10, "V", "%.1f %s"},
+    {"FRE_OUTPUT", 100, "Hz", 2},
+    {"FRE_SET", 100, "Hz", 2},
+    {"CUR_OUTPUT", 100, "A", 2},
+    {"VOL_OUTPUT", 10, "V", 1},
 };
 
-constexpr const char* kStatusBits[] = {"RUN running",     "FWD forward", "REV reverse",
-                                       "SU at frequency", "OL overload", "IPF power failure",
-                                       "FU freq. detect", "ABC alarm"};
+// The status byte's bits by their signal names, bit 0 first.
+constexpr const char* kStatusBits[] = {"RUN", "FWD", "REV", "SU", "OL", "IPF", "FU", "ABC"};
 
 const Scaled* FindScaled(const std::string& item) {
   for (const Scaled& scaled : kScaled)
     if (item == scaled.item) return &scaled;
   return nullptr;
-}
-
-std::string Text(const char* format, double value, const char* unit = "") {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value, unit);
-  return text;
 }
 
 std::string ModeName(long mode) {
@@ -85,24 +86,46 @@ int SubAddressOf(const std::string& address) {
   const size_t colon = address.find(':');
   size_t start = colon != std::string::npos ? colon + 1 : ItemOf(address).size();
   if (start >= address.size()) return -1;
-  return std::atoi(address.c_str() + start);
+  kv::IntegerRules rules;
+  rules.sign = false;
+  rules.dollarHex = false;
+  return static_cast<int>(
+      kv::ReadInteger(std::string_view(address).substr(start), rules).value_or(-1));
 }
 
 std::string FormatValue(const std::string& address, double value) {
   const std::string item = ItemOf(address);
   const long whole = std::lround(value);
   if (const Scaled* scaled = FindScaled(item))
-    return Text(scaled->format, value / scaled->divisor, scaled->unit);
+    return Printf("%.*f %s", scaled->decimals, value / scaled->divisor, scaled->unit);
   if (item == "MODE") return std::to_string(whole) + " " + ModeName(whole);
   if (item == "POWER") return std::to_string(whole) + " " + RunName(whole);
   if (item == "STS") {
     const int bit = SubAddressOf(address);
     const char* name = bit >= 0 && bit < 8 ? kStatusBits[bit] : "?";
-    return std::string(whole ? "on  " : "off ") + name;
+    return std::string(name) + (whole ? ": on" : ": off");
   }
-  if (item == "ALM") return whole ? Text("0x%02X", value) : "0 none";
+  if (item == "ALM") return AlarmText(whole);
   if (IsLinkItem(item)) return whole ? "1 up" : "0 down";
-  return Text("%g", value);
+  return Printf("%g", value);
+}
+
+std::string PlainValue(const std::string& address, double value) {
+  const std::string item = ItemOf(address);
+  if (const Scaled* scaled = FindScaled(item))
+    return Printf("%.*f", scaled->decimals, value / scaled->divisor);
+  if (item == "ALM") return Printf("0x%02lX", std::lround(value));
+  return Printf("%g", value);
+}
+
+std::string UnitOf(const std::string& address) {
+  const Scaled* scaled = FindScaled(ItemOf(address));
+  return scaled ? scaled->unit : "";
+}
+
+bool IsWriteOnly(const std::string& address) {
+  const std::string item = ItemOf(address);
+  return item == "FRE_SET" || item == "POWER";
 }
 
 std::string FormatQuality(int32_t quality) {
@@ -125,7 +148,7 @@ std::string FormatQuality(int32_t quality) {
 std::string FormatAge(int64_t timeStamp, int64_t now) {
   if (timeStamp <= 0) return "-";
   const double seconds = static_cast<double>(std::max<int64_t>(0, now - timeStamp)) / 1000.0;
-  return Text("%.1f s", seconds);
+  return Printf("%.1f s", seconds);
 }
 
 std::string FormatWrite(const KvTagRecord& tag) {
@@ -136,21 +159,43 @@ std::string FormatWrite(const KvTagRecord& tag) {
     case KV_WRITE_DONE:
       return "wrote " + value;
     case KV_WRITE_FAILED:
-      return "FAILED " + value + ": " + tag.writeMessage;
+      return "FAILED " + value + ": " + ExplainFailure(tag.writeMessage);
     case KV_WRITE_DROPPED:
       return "DROPPED " + value;
-    default:
+    case KV_WRITE_NONE:
       return "";
+    default:
+      // A state this program does not know yet is no acknowledgement.
+      return "NOT DONE " + value + " (write state " + std::to_string(tag.writeState) + ")" +
+             (tag.writeMessage[0] ? ": " + ExplainFailure(tag.writeMessage) : "");
   }
 }
 
 std::string RawValue(const std::string& address, const std::string& value) {
-  char* end = nullptr;
-  const double number = std::strtod(value.c_str(), &end);
-  if (value.empty() || *end != '\0' || !std::isfinite(number)) return {};
+  const std::optional<double> number = ReadFinite(value);
+  if (!number) return {};
   const Scaled* scaled = FindScaled(ItemOf(address));
-  const double raw = scaled ? number * scaled->divisor : number;
-  return std::to_string(std::lround(raw));
+  const double divisor = scaled ? scaled->divisor : 1;
+  const std::optional<int64_t> raw = RoundedIn(*number * divisor, INT32_MIN, INT32_MAX);
+  if (!raw) {
+    const std::string unit = scaled ? std::string(" ") + scaled->unit : std::string();
+    throw UsageError("value '" + value + "'" + unit + " is not a number from " +
+                     Printf("%.15g", INT32_MIN / divisor) + " to " +
+                     Printf("%.15g", INT32_MAX / divisor));
+  }
+  return std::to_string(*raw);
+}
+
+std::string FormatTime(int64_t ms) {
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm utc{};
+  const std::tm* parts = std::gmtime(&seconds);
+  if (parts) utc = *parts;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(ms % 1000));
+  return text;
 }
 
 int64_t NowMs() {

@@ -1,4 +1,5 @@
-#include <cstring>
+// The usage texts of the program and of each subcommand, written from their tables.
+#include <algorithm>
 
 #include "Commands.h"
 #include "platform/Library.h"
@@ -6,94 +7,100 @@
 namespace kvhost {
 namespace {
 
-constexpr const char* kProgram =
-    "Usage: inverter-host COMMAND [options] [arguments]\n"
-    "A SCADA host for the Korvadine inverter driver: it loads the driver library by path and\n"
-    "reaches it only through its exports.\n"
-    "\n"
-    "Commands:\n"
-    "  tags       list the tag templates the driver offers\n"
-    "  configure  edit a channel with the driver's configuration wizard and save it\n"
-    "  run        poll one or more channels, show their tags and take write commands\n"
-    "  help       this text; 'inverter-host COMMAND --help' for a command\n"
-    "\n"
-    "Examples:\n"
-    "  inverter-host tags --driver build/native/libKorvadine.so\n"
-    "  inverter-host configure line1 --host-libs build/native/hostlibs\n"
-    "  inverter-host run examples/two-inverters.toml --trend trend.csv\n";
+constexpr const char* kProgram = "inverter-host";
+constexpr size_t kHelpColumn = 22;
 
-constexpr const char* kTags =
-    "Usage: inverter-host tags [--driver PATH]\n"
-    "Lists the driver's tag templates (name, access, value kind, range, description) and the\n"
-    "address forms a tag may use.\n"
-    "\n"
-    "Options:\n"
-    "  --driver PATH   the driver library (default ./libKorvadine.so, Korvadine.dll on Windows)\n"
-    "\n"
-    "Example:\n"
-    "  inverter-host tags --driver build/native/libKorvadine.so\n";
+constexpr const char* kProgramExitStatus =
+    "  0    done\n"
+    "  1    a failure, named on standard error\n"
+    "  2    a command line the program cannot use\n";
 
-constexpr const char* kConfigure =
-    "Usage: inverter-host configure CHANNEL [options]\n"
-    "Edits the channel CHANNEL (saved as CHANNEL.pdb, the driver's 56,227-byte parameter\n"
-    "block, and CHANNEL.tags, its tag list). A new channel starts from the driver's defaults;\n"
-    "the driver's configuration wizard then takes you through the serial line, the protocol\n"
-    "parameters and the inverters (entry, type, station).\n"
-    "\n"
-    "Options:\n"
-    "  --driver PATH        the driver library\n"
-    "  --host-libs DIR      folder of the host libraries (wizard, kernel); default: the\n"
-    "                       library search path\n"
-    "  --new                start from the driver's defaults even if CHANNEL exists\n"
-    "  --answers FILE       take the wizard's answers from FILE, one a line (an empty line\n"
-    "                       keeps the value shown; lines starting with # are skipped)\n"
-    "  --from CONFIG.toml   take line, inverters and tags from a configuration file instead\n"
-    "                       of the wizard\n"
-    "  --tag NAME=ADDRESS   add or replace a tag (may be repeated)\n"
-    "  --drop-tag NAME      remove a tag (may be repeated)\n"
-    "\n"
-    "Examples:\n"
-    "  inverter-host configure line1\n"
-    "  inverter-host configure line1 --answers answers.txt --tag f1=FRE_OUTPUT1:0\n"
-    "  inverter-host configure line1 --from examples/two-inverters.toml\n";
+std::string OptionSynopsis(const Option& option) {
+  std::string text = option.name;
+  if (option.argument) text += std::string(" ") + option.argument;
+  return text;
+}
 
-constexpr const char* kRun =
-    "Usage: inverter-host run CHANNEL... [options]\n"
-    "Runs each channel (a saved channel or a .toml configuration file) on its own thread:\n"
-    "initialises the driver, polls at the scan time the driver gives and the channel's\n"
-    "interval, and shows every tag with its value, quality and age, and each inverter's link\n"
-    "state and counters. Commands on standard input write through the driver:\n"
-    "  freq TAG HZ      set frequency (FRE_SET tag), e.g. freq inv1.set 30.5\n"
-    "  mode TAG N       operation mode (MODE tag): 0 computer link, 1 external, 2 PU\n"
-    "  fwd TAG | rev TAG | stop TAG   run forward, run reverse, stop (POWER tag)\n"
-    "  write TAG VALUE  any writable tag\n"
-    "  wait SECONDS | scans N   hold the following commands (for scripts)\n"
-    "  show | devices   the tables, or the devices' counters, now\n"
-    "  quit             end (so do the end of input and Ctrl-C)\n"
-    "\n"
-    "Options:\n"
-    "  --driver PATH    the driver library\n"
-    "  --host-libs DIR  folder of the host libraries (wizard, kernel)\n"
-    "  --trend FILE     record every value read to FILE (CSV with time stamps)\n"
-    "  --scans N        stop after N scans of each channel\n"
-    "  --every N        show the table every N scans (default 1; 0: only on 'show')\n"
-    "  --watch TAGS     after each scan, one line with these tags (comma-separated)\n"
-    "  --port NAME=DEV  the device a port name stands for (POSIX), e.g. COM1=/dev/ttyUSB0\n"
-    "  --log-dir DIR    folder of the driver's log file    --verbose-log  log every transaction\n"
-    "  --no-input       read no commands (needs --scans)\n"
-    "\n"
-    "Examples:\n"
-    "  inverter-host run line1\n"
-    "  inverter-host run examples/two-inverters.toml --trend trend.csv\n"
-    "  echo 'freq inv1.set 30' | inverter-host run line1 --scans 20\n";
+// "  --driver PATH       the driver library", the help's further lines under its first.
+std::string OptionLines(const OptionTable& table) {
+  std::string text;
+  for (const Option& option : table) {
+    std::string line = "  " + OptionSynopsis(option);
+    line += line.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
+                                           : "\n" + std::string(kHelpColumn, ' ');
+    const std::string help = option.help;
+    size_t start = 0;
+    while (start <= help.size()) {
+      size_t end = help.find('\n', start);
+      if (end == std::string::npos) end = help.size();
+      if (start > 0) line += std::string(kHelpColumn, ' ');
+      line += help.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+    if (option.repeated) line += std::string(kHelpColumn, ' ') + "(may be repeated)\n";
+    text += line;
+  }
+  return text;
+}
+
+std::string UsageLine(const Subcommand& command) {
+  std::string line = std::string("Usage: ") + kProgram + " " + command.name;
+  if (*command.operands) line += std::string(" ") + command.operands;
+  return line + " [options]\n";
+}
 
 }  // namespace
 
-const char* UsageText(const std::string& command) {
-  if (command == "tags") return kTags;
-  if (command == "configure") return kConfigure;
-  if (command == "run") return kRun;
-  return kProgram;
+std::string ProgramUsage() {
+  std::string text = std::string("Usage: ") + kProgram +
+                     " COMMAND [options] [arguments]\n"
+                     "A SCADA host for the Korvadine inverter driver: it loads the driver "
+                     "library by path and\nreaches it only through its exports.\n\nCommands:\n";
+  for (const Subcommand* command : Subcommands()) {
+    const std::string name = command->name;
+    text += "  " + name + std::string(std::max<size_t>(11 - name.size(), 1), ' ') +
+            command->summary + "\n";
+  }
+  text +=
+      "  help       this text; 'inverter-host COMMAND --help' for a command;\n"
+      "             'help --man' the manual page, 'help --completion' bash completion\n";
+  text += std::string("\nOptions of every command:\n") + OptionLines(kSharedOptions);
+  text += "\nWithout a command: --help (this text) and --version.\n";
+  text += std::string("\nExit status:\n") + kProgramExitStatus +
+          "  130  run ended by Ctrl-C (SIGINT), 143 by SIGTERM (each command's --help says more)\n";
+  text += "\nExamples:\n";
+  for (const Subcommand* command : Subcommands()) {
+    const std::string examples = command->examples;
+    text += examples.substr(0, examples.find('\n') + 1);
+  }
+  return text;
+}
+
+std::string UsageText(const Subcommand& command) {
+  std::string text = UsageLine(command) + command.description;
+  if (command.options.count) text += "\nOptions:\n" + OptionLines(command.options);
+  if (command.polling.count) text += "\nPolling options:\n" + OptionLines(command.polling);
+  text += "\nOptions of every command:\n" + OptionLines(kSharedOptions);
+  text += std::string("\nExit status:\n") +
+          (command.exitStatus ? command.exitStatus : kProgramExitStatus);
+  text += std::string("\nExamples:\n") + command.examples;
+  return text;
+}
+
+std::string UsageHint(const Subcommand& command) {
+  return UsageLine(command) + "Try '" + kProgram + " " + command.name + " --help' for more.\n";
+}
+
+const std::vector<const Subcommand*>& Subcommands() {
+  static const std::vector<const Subcommand*> all = {
+      &kTagsSubcommand, &kConfigureSubcommand, &kRunSubcommand, &kReadSubcommand, &kScanSubcommand};
+  return all;
+}
+
+const Subcommand* FindSubcommand(const std::string& name) {
+  for (const Subcommand* command : Subcommands())
+    if (name == command->name) return command;
+  return nullptr;
 }
 
 std::string DefaultDriverPath() {

@@ -1,0 +1,30 @@
+#include "base/TextLine.h"
+
+namespace kv {
+
+TextLine ReadTextLine(std::FILE* in, size_t limit) {
+  TextLine line;
+  bool any = false;
+  bool tooLong = false;
+  for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
+    any = true;
+    if (c == '\n' || c == '\0') {
+      line.end = tooLong ? TextLineEndTooLong : c == '\n' ? TextLineEndFeed : TextLineEndNul;
+      break;
+    }
+    if (line.text.size() == limit) {
+      tooLong = true;
+      line.text.clear();
+      limit = 0;  // the rest of the line is passed over
+      continue;
+    }
+    if (!tooLong) line.text += static_cast<char>(c);
+  }
+  if (!any) return line;
+  if (line.end == TextLineEndOfInput) line.end = tooLong ? TextLineEndTooLong : TextLineEndFeed;
+  if (line.end == TextLineEndFeed && !line.text.empty() && line.text.back() == '\r')
+    line.text.pop_back();
+  return line;
+}
+
+}  // namespace kv

@@ -1,0 +1,39 @@
+// What a command that polls saved or configured channels sets up before its channels start:
+// the host libraries, the driver, the channels (with the line options), the kernel's project
+// file and settings.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Channel.h"
+#include "DriverLibrary.h"
+#include "HostLibrary.h"
+#include "Kernel.h"
+#include "ProjectFile.h"
+
+namespace kvhost {
+
+class Arguments;
+
+class PollSetup {
+ public:
+  // The operands name the channels. Throws Failure or UsageError naming what it cannot use.
+  explicit PollSetup(const Arguments& arguments);
+  PollSetup(const Arguments& arguments, std::vector<Channel> channels);
+
+  const Kernel& kernel() const { return *kernel_; }
+  const DriverLibrary& driver() const { return *driver_; }
+  const std::vector<Channel>& channels() const { return channels_; }
+
+ private:
+  void Start(const Arguments& arguments);
+
+  std::unique_ptr<HostLibrary> memoryManager_;
+  std::unique_ptr<Kernel> kernel_;
+  std::unique_ptr<DriverLibrary> driver_;
+  std::vector<Channel> channels_;
+  std::unique_ptr<ProjectFile> project_;
+};
+
+}  // namespace kvhost
