@@ -30,8 +30,19 @@ std::string Lower(std::string text) {
 }
 
 std::string Quoted(const std::string& line) {
-  if (line.size() <= kShownLine) return "'" + line + "'";
-  return "'" + line.substr(0, kShownLine) + "...' (" + std::to_string(line.size()) + " bytes)";
+  // Appended piece by piece: GCC 12 at -O3 reads a literal added to a temporary string as an
+  // overlapping copy (-Wrestrict).
+  std::string quoted = "'";
+  if (line.size() <= kShownLine) {
+    quoted += line;
+    quoted += "'";
+    return quoted;
+  }
+  quoted += line.substr(0, kShownLine);
+  quoted += "...' (";
+  quoted += std::to_string(line.size());
+  quoted += " bytes)";
+  return quoted;
 }
 
 // The channel number of a "[channel N]" header; nothing for any other section.

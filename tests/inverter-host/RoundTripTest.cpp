@@ -57,7 +57,10 @@ std::vector<Tag> RandomTags(std::mt19937& random) {
   std::vector<Tag> tags;
   const size_t tagCount = random() % 20 + 1;
   for (size_t i = 0; i < tagCount; ++i) {
-    const std::string unique = "n" + std::to_string(i);
+    // Appended: GCC 12 at -O3 reads a literal added to a temporary string as an overlapping
+    // copy (-Wrestrict).
+    std::string unique = "n";
+    unique += std::to_string(i);
     std::string pieces;
     const size_t count = random() % 12;
     for (size_t p = 0; p < count; ++p) {
