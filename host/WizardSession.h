@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/OleTypes.h"
+
 namespace kv::wizard {
 
 inline constexpr const char* kSessionEntry = "PlissendoSession";
@@ -47,6 +49,18 @@ struct WizardPlan {
   PlanDevice devices[kPlanDevices];
 };
 
+inline constexpr int kSessionTags = 256;
+
+struct PlanTag {
+  char name[kPlanText];
+  char address[kPlanText];
+};
+
+// The host's judgement of a tag address for the line and inverters of `plan`: 0 when the
+// driver takes it; otherwise 1, with the reason in `reason` (`capacity` bytes, UTF-8).
+using TagJudge = int32_t(KV_CALL*)(void* context, const WizardPlan* plan, const char* address,
+                                   char* reason, int32_t capacity);
+
 struct WizardSession {
   int32_t mode;             // SessionMode
   const char* answersPath;  // kTerminal: a file of answers, one a line; null: standard input
@@ -55,6 +69,14 @@ struct WizardSession {
   // none) and the reason, in UTF-8.
   int32_t refusedDevice;
   char refusal[256];
+  // kTerminal with `judge` set: the wizard also offers the channel's tags, from `templates`
+  // (one "NAME description" a line, UTF-8), each judged by `judge` before it is taken. The
+  // tags come in and go back in `tags`.
+  TagJudge judge;
+  void* judgeContext;
+  const char* templates;
+  int32_t tagCount;
+  PlanTag tags[kSessionTags];
 };
 
 }  // namespace kv::wizard

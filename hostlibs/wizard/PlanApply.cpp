@@ -6,6 +6,7 @@
 
 #include "SerialBytes.h"
 #include "base/Utf8.h"
+#include "host/TypeNames.h"
 
 namespace kv::wizard {
 namespace {
@@ -60,10 +61,12 @@ WideText FindType(const std::vector<WideText>& types, const std::string& wanted,
   std::vector<WideText> matches;
   std::string known;
   for (const WideText& type : types) {
-    const std::string name = Upper(Utf8FromUtf16(type));
-    if (name == key) return type;
-    if (!key.empty() && name.find(key) != std::string::npos) matches.push_back(type);
-    known += (known.empty() ? "" : ", ") + Utf8FromUtf16(type);
+    const std::string driverName = Utf8FromUtf16(type);
+    const std::string name = Upper(driverName);
+    const std::string english = Upper(EnglishTypeName(driverName));
+    if (name == key || english == key) return type;
+    if (!key.empty() && english.find(key) != std::string::npos) matches.push_back(type);
+    known += (known.empty() ? "" : ", ") + EnglishTypeName(driverName);
   }
   if (matches.size() == 1) return matches.front();
   throw Refused{device, "type '" + wanted + "' does not name one of the types (" + known + ")"};

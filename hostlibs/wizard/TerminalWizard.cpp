@@ -7,6 +7,7 @@
 #include "PlanApply.h"
 #include "Prompter.h"
 #include "SerialBytes.h"
+#include "TagsPage.h"
 #include "TerminalDialog.h"
 
 namespace kv::wizard {
@@ -59,7 +60,15 @@ int32_t KV_CALL TerminalWizard::Initialize(int32_t, IDocument* document, Bstr, B
 bool TerminalWizard::Run() {
   if (session_.mode == kPlan) return session_.plan && ApplyPlan(state_, *session_.plan, session_);
   Prompter prompter(session_.answersPath);
-  return RunDialog(state_, prompter);
+  LoadTags(session_, state_);
+  const DialogEnd end = RunDialog(state_, prompter, session_);
+  if (end == DialogSave) SaveTags(state_, session_);
+  const char* why = end == DialogQuit        ? "you quit the wizard"
+                    : end == DialogDecline   ? "you answered no to saving"
+                    : end == DialogNoAnswers ? "the answers ended before the wizard did"
+                                             : "";
+  std::snprintf(session_.refusal, sizeof session_.refusal, "%s", why);
+  return end == DialogSave;
 }
 
 Bool16 KV_CALL TerminalWizard::Execute() {

@@ -1,5 +1,6 @@
 #include "WizardState.h"
 
+#include "EnglishTexts.h"
 #include "base/Utf8.h"
 
 namespace kv::wizard {
@@ -58,7 +59,11 @@ std::vector<WideText> TypeNames(IDocument* document) {
   return names;
 }
 
-std::string CheckStation(IDocument* document, const WideText& type, const std::string& address) {
+namespace {
+
+// The document's own judgement: true when it takes `address`; its message in `reason`.
+bool Accepts(IDocument* document, const WideText& type, const std::string& address,
+             std::string* reason, bool* number) {
   Bstr typeText = BstrFromWide(type);
   Bstr addressText = BstrFromWide(Utf16FromUtf8<OleChar>(address));
   Bool16 ok = kFalse16;
@@ -66,10 +71,41 @@ std::string CheckStation(IDocument* document, const WideText& type, const std::s
   const int32_t result = document->CheckAddress(typeText, addressText, &ok, &message);
   BstrFree(typeText);
   BstrFree(addressText);
-  std::string reason = TakeText(message);
-  if (result != 0) return "'" + address + "' is not a station number";
-  if (ok) return std::string();
-  return reason.empty() ? "station '" + address + "' refused" : reason;
+  const std::string text = TakeText(message);
+  if (reason) *reason = text;
+  if (number) *number = result == 0;
+  return result == 0 && ok;
+}
+
+}  // namespace
+
+StationRange AcceptedStations(IDocument* document, const WideText& type) {
+  constexpr long kLimit = 1L << 20;
+  auto accepted = [&](long station) {
+    return Accepts(document, type, std::to_string(station), nullptr, nullptr);
+  };
+  if (!accepted(0)) return {0, -1};
+  long good = 0;
+  long bad = kLimit;
+  if (accepted(bad)) return {0, bad};
+  while (bad - good > 1) {
+    const long middle = good + (bad - good) / 2;
+    (accepted(middle) ? good : bad) = middle;
+  }
+  return {0, good};
+}
+
+std::string CheckStation(IDocument* document, const WideText& type, const std::string& address) {
+  std::string reason;
+  bool number = false;
+  if (Accepts(document, type, address, &reason, &number)) return std::string();
+  if (!number)
+    return "'" + address +
+           "' is not a station number (a whole number; the inverters answer to 0 to " +
+           std::to_string(kInverterStationMax) + ")";
+  if (reason.empty()) return "station '" + address + "' refused";
+  const StationRange range = AcceptedStations(document, type);
+  return StationRefusal(address, reason, range.min, range.max);
 }
 
 }  // namespace kv::wizard

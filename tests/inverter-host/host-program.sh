@@ -2,7 +2,8 @@
 # The host program as a person uses it: its subcommands against the native driver, its host-side
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values, writes, read, scan, manual.
+# CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values,
+# writes, read, scan, manual, english, wizard, wizard-tags, from-device, tag-check, screen.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -170,7 +171,7 @@ case_configure() {
     --tag link2=DEVICELINK2: \
     >out 2>&1 || fail "configure ended with $?"
   expect out '^Saved line1.pdb \(56227 bytes\) and line1.tags \(3 tags\)' "the saved channel"
-  expect out '^  Station \[2\]: 256$' "the station asked for"
+  expect out '^  Station \(0 to 31\) \[2\]: 256$' "the station asked for"
   expect out '^  entry 2: .*, station 2$' "inverter 2 after the refusal"
   expect out '^  port COM1, timeout 300, interval 0, read retries 1, write retries 1' \
     "the protocol parameters"
@@ -192,7 +193,7 @@ case_configure() {
   host configure line2 --answers declined >out 2>&1 || status=$?
   [ $status -eq 1 ] && [ ! -e line2.pdb ] && pass || fail "a declined wizard saved line2 ($status)"
   # Its settings page read the driver's default bytes as the factory line.
-  expect out '^  Parity \(N none, E even, O odd\) \[E\]: $' "even parity offered by default"
+  expect out '^  Parity \(none, even, odd\) \[even\]: $' "even parity offered by default"
   expect out '^  line: COM1 19200 8E2$' "the default block's line"
 }
 
@@ -458,6 +459,272 @@ case_status() {
   [ $status -eq 0 ] && pass || { fail "a clean run ended with $status, not 0"; cat err >&2; }
 }
 
-"case_$case_name"
+# No text of the driver's own language where the program has its own: the templates, the
+# wizard's pages, the types and the refusal of a station with the range that applies.
+case_english() {
+  "$program" tags --driver "$driver" >out 2>&1 || fail "tags ended with $?"
+  no_foreign out "tags"
+  expect out '^  FRE_OUTPUT +read +number +0\.\.65535 +output frequency, in 0\.01 Hz$' \
+    "FRE_OUTPUT's description"
+  expect out '^  POWER +write .* run command: 0 stop, 2 forward, 4 reverse$' "POWER's description"
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 300 1 "" yes >answers
+  host configure line1 --new --answers answers >out 2>&1 || fail "configure ended with $?"
+  no_foreign out "the wizard"
+  expect out '^Configuration wizard for Mitsubishi A500, E500 and F500 inverters' "the welcome"
+  expect out '^  Reply time-out \(ms\) \(0 to 65535\) \[500\]: $' "a label with its unit"
+  expect out '^  Type \(1 Mitsubishi A500 series, 2 Mitsubishi E500 series, 3 Mitsubishi F500 series, 0 removes it\)' \
+    "the types in English"
+  expect out '^    station 300 is out of range: the driver takes 0 to 255, and the inverters answer to 0 to 31 \(H00 to H1F\)$' \
+    "the refusal of station 300 with its range"
+  expect out '^  entry 1: Mitsubishi E500 series, station 1$' "the saved type in English"
+  write_config station.toml 300 '"FRE_OUTPUT1:0"'
+  write_config type.toml "" '"FRE_OUTPUT1:0"'
+  sed -i 's/type = "E500"/type = "X500"/' type.toml
+  local status=0
+  host run station.toml --no-input --scans 1 >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "station 300 ended with $status"
+  no_foreign err "the refusal of station 300"
+  expect err '^inverter-host: station.toml:1[0-9]: station 300 is out of range: the driver takes 0 to 255' \
+    "the file's refusal of station 300"
+  host run type.toml --no-input --scans 1 >out 2>err || true
+  no_foreign err "the refusal of a type"
+  # The run's tables and device lines.
+  start_simulator
+  write_config run.toml 2 '"FRE_OUTPUT1:0"' '"DEVICELINK2:"'
+  host run run.toml --port "COM1=$pty" --no-input --scans 1 --every 1 >out 2>&1 ||
+    fail "run ended with $?"
+  no_foreign out "the run's table"
+  expect out '^  Mitsubishi inverters on COM1 ' "the inverters named in English"
+  expect out '^  entry 2, station 2, Mitsubishi A500 series: link ' "a device's type in English"
+  expect err "type 'X500' does not name one of the types \(Mitsubishi A500 series, Mitsubishi E500 series, Mitsubishi F500 series\)" \
+    "the types named in English"
+}
+
+# no_foreign FILE WHAT: FILE holds only ASCII text.
+no_foreign() {
+  if LC_ALL=C grep -q '[^[:print:][:space:]]' "$1"; then
+    fail "$2 shows text that is not English"
+    LC_ALL=C grep -n '[^[:print:][:space:]]' "$1" | head -3 >&2
+  else
+    pass
+  fi
+}
+
+# The wizard checks each answer as it is given and says what it takes: answers | expected line
+# in its transcript | what it shows. Each row is a new channel whose inverter 1 is an E500 at
+# station 1, saved unless the row quits.
+case_wizard() {
+  local rows=(
+    "COM1 2400 9600 8 E 2|^    '2400' is not a baud rate of the inverters: 4800, 9600 or 19200$|a baud outside the inverters' list"
+    "COM1 19200 9 8 E 2|^    '9' data bits: the inverters use 7 or 8$|data bits at once"
+    "COM1 19200 8 X odd 2|^    'X' is not a parity: none, even or odd$|a parity not named"
+    "COM1 19200 8 none 3 one|^  line: COM1 19200 8N1$|parity and stop bits by name"
+    "COM1 19200 8 E 2 ?|^    how long a request waits for its reply, in milliseconds|? explains the question"
+    "COM1 back COM2 9600 8 E 2|^  line: COM2 9600 8E2$|back from the baud rate to the port"
+    "COM1 4800 back 9600 8 E 2|^  Baud rate \\(4800, 9600 or 19200\\) \\[4800\\]: 9600$|back shows the answer given"
+    "COM1 19200 8 E 2 300 0 1 1 1 2 32 no 1|^    station 32 is above 31: the inverters answer only to 0 to 31 \\(H00 to H1F\\)$|station 32 warned about"
+    "COM1 19200 8 E 2 300 0 1 1 1 2 1 '' maybe|^    'maybe': answer yes or no \\(or back, quit\\)$|why yes is asked again"
+  )
+  local row answers message what
+  for row in "${rows[@]}"; do
+    IFS='|' read -r answers message what <<<"$row"
+    rm -f w.pdb w.tags
+    # The row's answers, then enough to finish: the rest of the line and protocol kept, inverter
+    # 1 an E500 at station 1, done, saved.
+    eval "printf '%s\n' $answers" >answers
+    printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes yes >>answers
+    host configure w --new --answers answers >out 2>&1 || fail "$what: configure ended with $?"
+    expect out "$message" "$what"
+  done
+  # Three mistakes on the line are three refusals in one round.
+  printf '%s\n' COM1 1 9600 6 8 X even 2 "" "" "" "" 1 2 1 "" yes >answers
+  host configure w --new --answers answers >out 2>&1 || fail "three mistakes: configure ended with $?"
+  [ "$(grep -c '^    ' out)" -eq 3 ] && [ "$(grep -c '^  line: ' out)" -eq 1 ] && pass ||
+    fail "three mistakes did not give three refusals in one round"
+  # A configuration file's station above 31 is said, and kept.
+  write_config high.toml 32 '"FRE_OUTPUT1:0"'
+  host configure high --from high.toml >out 2>err || fail "station 32 in a file ended with $?"
+  expect err '^inverter-host: high.toml:1[0-9]: warning: station 32 is above 31: the inverters answer only to 0 to 31 \(H00 to H1F\)$' \
+    "station 32 of a file warned about"
+  expect out '^  entry 2: Mitsubishi A500 series, station 32$' "station 32 kept"
+  # quit saves nothing.
+  rm -f q.pdb
+  printf '%s\n' COM1 19200 quit >answers
+  local status=0
+  host configure q --new --answers answers >out 2>&1 || status=$?
+  [ $status -eq 1 ] && [ ! -e q.pdb ] && pass || fail "quit saved q or ended with $status"
+  expect out '^\(quit: nothing saved\)$' "quit said"
+  expect out 'not saved: you quit the wizard' "why nothing was saved"
+}
+
+# configure --from keeps the device path of the file, and the saved channel runs on it.
+case_from_device() {
+  start_simulator
+  write_config small.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed -i "s|^port = \"COM1\"|port = \"COM1\"\ndevice = \"$pty\"|" small.toml
+  host configure line4 --from small.toml >out 2>&1 || fail "configure --from ended with $?"
+  expect out "^  port COM1 \\(device $pty\\)" "the device path saved"
+  host run line4 --no-input --scans 1 --every 1 >run.out 2>&1 || fail "run line4 ended with $?"
+  expect run.out "^channel 1 \\(line4\\): COM1 \\($pty\\) 19200 8E2: " "the saved device opened"
+  expect run.out '^  freq +FRE_OUTPUT1:0 +0.00 Hz +good' "the tag read on it"
+  # A new channel without a device forgets it.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes >answers
+  host configure line4 --new --answers answers >out 2>&1 || fail "configure --new ended with $?"
+  [ ! -e line4.device ] && pass || fail "line4.device kept by a new channel"
+}
+
+# --tag is judged by the driver before anything is saved.
+case_tag_check() {
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes >answers
+  local status=0
+  host configure t --new --answers answers --tag bad=SPEED1:0 --tag f=FRE_OUTPUT1:0 \
+    --tag g=STS1:9 >out 2>err || status=$?
+  [ $status -eq 1 ] && [ ! -e t.pdb ] && [ ! -e t.tags ] && pass ||
+    fail "refused tags saved or ended with $status"
+  expect err "^inverter-host: t: not saved: --tag bad=SPEED1:0: refused by the driver.*; --tag g=STS1:9: refused by the driver" \
+    "both refused tags named"
+  host configure t --new --answers answers --tag f=FRE_OUTPUT1:0 --tag l=DEVICELINK1: >out 2>&1 ||
+    fail "good tags ended with $?"
+  expect out '^Saved t.pdb \(56227 bytes\) and t.tags \(2 tags\)' "the good tags saved"
+  # No log file of the trial is left in the working folder.
+  ls ./*.log >/dev/null 2>&1 && fail "the trial left a log file here" || pass
+}
+
+# The wizard's tags page: tags added from the templates, each address judged by the driver
+# for the inverters of the wizard before it is taken; removed by -NAME; kept in CHANNEL.tags.
+case_wizard_tags() {
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 E500 1 "" tags \
+    f1 '?' FRE_OUTPUT 1 0 \
+    bad STS 1 9 back \
+    f2 2 2 0 CUR_OUTPUT 1 0 \
+    link DEVICELINK 1 \
+    -nosuch -f2 "" yes >answers
+  host configure tp --new --answers answers >out 2>&1 || fail "configure ended with $?"
+  expect out '^      FRE_OUTPUT  output frequency, in 0\.01 Hz$' "? lists the templates"
+  expect out "^    address 'STS1:9' refused by the driver" "a refused status bit"
+  expect out "^    address 'FRE_OUTPUT2:0' refused by the driver" "an entry the wizard does not hold"
+  expect out '^    no tag nosuch$' "removing an unknown tag"
+  expect out '^Saved tp.pdb \(56227 bytes\) and tp.tags \(2 tags\)' "the tags saved"
+  [ "$(grep -v '^#' tp.tags | tr '\n' ' ')" = "f1 FRE_OUTPUT1:0 link DEVICELINK1: " ] && pass ||
+    fail "tp.tags holds $(grep -v '^#' tp.tags | tr '\n' ' ')"
+  # Edited again, the tags are offered and kept.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" "" yes >again
+  host configure tp --answers again >out 2>&1 || fail "the second configure ended with $?"
+  expect out '^  f1 = FRE_OUTPUT1:0$' "the saved tags shown"
+  expect out '^Saved tp.pdb \(56227 bytes\) and tp.tags \(2 tags\)' "the tags kept"
+}
+
+# The full-screen view, read through tmux: a pseudo-terminal of 80x24 whose rows the test
+# captures, keys it types, and the alternate screen it reports.
+screen_start() {
+  local name=$1
+  shift
+  # The shell says how the program ended once it has.
+  tmux -S "$work/tmux" new-session -d -x 80 -y 24 -s "$name" \
+    "$program run $* --driver $driver --host-libs $host_libs; echo \"exit \$?\""
+  tmux -S "$work/tmux" set-option -t "$name" remain-on-exit on >/dev/null
+}
+screen_rows() { tmux -S "$work/tmux" capture-pane -p -t "$1"; }
+screen_info() { tmux -S "$work/tmux" display -p -t "$1" "$2"; }
+screen_keys() { tmux -S "$work/tmux" send-keys -t "$@"; }
+# screen_wait NAME REGEX: until a row of the screen matches (at most 10 s).
+screen_wait() {
+  for _ in $(seq 100); do screen_rows "$1" | grep -Eq -- "$2" && return 0; sleep 0.1; done
+  return 1
+}
+# screen_check NAME ROW REGEX WHAT: row ROW (0 the top, -1 the last) matches.
+screen_check() {
+  screen_rows "$1" >rows
+  local line
+  if [ "$2" -lt 0 ]; then line=$(tail -n $((-$2)) rows | head -n1); else line=$(sed -n "$(($2 + 1))p" rows); fi
+  if grep -Eq -- "$3" <<<"$line"; then pass; else fail "$4: row $2 is '$line'"; sed 's/^/    /' rows >&2; fi
+}
+
+case_screen() {
+  trap 'tmux -S "$work/tmux" kill-server 2>/dev/null; sim_cleanup' EXIT
+  ulimit -c 0  # the fatal signal below leaves no core file
+  start_simulator
+  local tags=('{ name = "set", address = "FRE_SET1:0" }' '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+    '{ name = "cur", address = "CUR_OUTPUT1:0" }' '{ name = "alarm", address = "ALM1:1" }'
+    '{ name = "link2", address = "DEVICELINK2:" }' '{ name = "freq2", address = "FRE_OUTPUT2:0" }')
+  local bit
+  for bit in 0 1 2 3 4 5 6 7; do tags+=("\"STS1:$bit\"" "\"STS2:$bit\""); done
+  tags+=('{ name = "last", address = "VOL_OUTPUT1:0" }')
+  write_config many.toml 2 "${tags[@]}"
+  sed -i "s|^port = \"COM1\"|port = \"COM1\"\ndevice = \"$pty\"|" many.toml
+  screen_start v many.toml
+  screen_wait v '^ch1 many.toml .* scan ([3-9]|[1-9][0-9])' || fail "no scans on the screen"
+  # The header on top, the table's head below it, the command line last: 80x24 holds them.
+  screen_check v 0 '^ch1 many.toml  COM1 \('"$pty"'\) 19200 8E2  scan [0-9]+  line up' "the channel's line on top"
+  screen_check v 1 '^TAG +VALUE +QUALITY +AGE +ADDRESS  \[1-[0-9]+ of 23\]$' \
+    "the table's head with its scroll state"
+  screen_check v -1 '^> ?$' "the prompt on the last row"
+  [ "$(screen_info v '#{alternate_on}')" = 1 ] && pass || fail "not on the alternate screen"
+  # A command typed halfway stays through the scans.
+  screen_keys v 'freq se'
+  local before
+  before=$(screen_rows v | head -n1)
+  sleep 1.5
+  screen_check v -1 '^> freq se$' "the half-typed command kept"
+  [ "$(screen_rows v | head -n1)" != "$before" ] && pass || fail "no scan while typing"
+  screen_keys v 't 30' Enter
+  screen_wait v '^set +wrote 30.00 Hz +write +FRE_SET1:0$' || fail "the write not shown as acknowledged"
+  # The scrollback does not fill: nothing scrolled off the pane.
+  [ "$(screen_info v '#{history_size}')" = 0 ] && pass || fail "the scrollback grew"
+  # The table scrolls to its last rows.
+  screen_keys v NPage
+  screen_keys v NPage
+  screen_wait v '^last +[0-9.]+ V +good' || fail "PgDn did not reach the last tag"
+  screen_check v 1 '\[[0-9]+-23 of 23\]$' "the scroll state at the end"
+  screen_keys v Home
+  # An alarm in colour, a link down in colour, the device panel's counters.
+  echo "alarm 1 0x10" >&3
+  echo "fault 2 no-reply" >&3
+  screen_wait v '^link2 +0 down' || fail "link2 not down"
+  screen_wait v '^alarm +0x10' || fail "the alarm not shown"
+  tmux -S "$work/tmux" capture-pane -p -e -t v >colours
+  expect colours $'\e\\[[0-9;]*31m[^\e]*link2 +0 down' "the link down in red"
+  expect colours $'\e\\[[0-9;]*33m[^\e]*alarm ' "the alarm in yellow"
+  expect colours $'\e\\[[0-9;]*31m[^\e]*entry 2 station 2, A500 link down \\| req [0-9]+ good [0-9]+ t/o [1-9]' \
+    "inverter 2's counters in red in the device panel"
+  # The trend of a chosen tag.
+  screen_keys v 'trend cur' Enter
+  screen_wait v '^trend cur  [0-9.]+ \.\. [0-9.]+ A  now [0-9.]+ A$' || fail "the trend of cur not drawn"
+  screen_rows v >rows
+  grep -Eq '^ *\*' rows && pass || fail "no trend points"
+  # help shows every line of it, and any key returns to the table.
+  screen_keys v 'help' Enter
+  screen_wait v '^  freq TAG HZ ' || fail "help's first line not shown"
+  screen_keys v End
+  screen_wait v '^  quit +end the run' || fail "help's lines not reachable"
+  screen_keys v Escape
+  screen_wait v '^freq +[0-9.]+ Hz' || fail "the table not back after help"
+  # quit: the main screen back, the messages kept, the driver freed; inverter 2 is silent, so
+  # the run ends with 1 and says why.
+  screen_keys v 'quit' Enter
+  screen_wait v '^exit 1$' || fail "quit did not end the run with 1"
+  [ "$(screen_info v '#{alternate_on}')" = 0 ] && pass || fail "the alternate screen left on"
+  screen_rows v >rows
+  expect rows 'channel 1 \(many.toml\): driver freed' "the driver freed, shown after the screen"
+  expect rows '^inverter-host: run: channel 1' "the run's summary after the screen"
+  grep -q '^TAG ' rows && fail "the table left on the main screen" || pass
+  # SIGTERM and a fatal signal give the terminal back too.
+  local signal status
+  for signal in TERM:143 ABRT:134; do
+    IFS=: read -r signal status <<<"$signal"
+    screen_start "s$signal" many.toml --watch cur
+    screen_wait "s$signal" '^ch1 many.toml .* scan [1-9]' || fail "$signal: no scans"
+    screen_wait "s$signal" '^trend cur ' || fail "$signal: --watch cur not drawn in the trend"
+    # The program is the shell's only child.
+    kill -"$signal" "$(pgrep -P "$(screen_info "s$signal" '#{pane_pid}')")"
+    screen_wait "s$signal" '^exit [0-9]+$' || fail "$signal did not end the run"
+    [ "$(screen_info "s$signal" '#{alternate_on}')" = 0 ] && pass ||
+      fail "$signal left the alternate screen on"
+    screen_rows "s$signal" >rows
+    expect rows "^exit $status\$" "$signal's exit status"
+  done
+}
+
+"case_${case_name//-/_}"
 echo "$case_name: $passes passed, $failures failed"
 [ $failures -eq 0 ]

@@ -1,6 +1,7 @@
 #include "Channel.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -44,6 +45,19 @@ std::vector<Tag> ReadTags(const std::string& file) {
   return ParseTagsText(text, file);
 }
 
+// The device the channel's port stands for, from NAME.device; empty without one.
+std::string ReadDevice(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    if (errno == ENOENT) return {};
+    throw Failure(file, "cannot open: " + SystemReason());
+  }
+  std::string device;
+  std::getline(in, device);
+  if (!device.empty() && device.back() == '\r') device.pop_back();
+  return device;
+}
+
 void Write(const std::string& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw Failure(file, "cannot write: " + SystemReason());
@@ -68,6 +82,7 @@ Channel LoadChannel(const std::string& path, int32_t blockSize) {
   channel.name = ChannelBase(path);
   channel.block = ReadBlock(channel.name + ".pdb", blockSize);
   channel.tags = ReadTags(channel.name + ".tags");
+  channel.devicePath = ReadDevice(channel.name + ".device");
   return channel;
 }
 
@@ -76,6 +91,10 @@ void SaveChannel(const Channel& channel, const std::string& path) {
   const std::string tags = TagsText(channel.tags, base);
   Write(base + ".pdb", std::string(channel.block.begin(), channel.block.end()));
   Write(base + ".tags", tags);
+  if (!channel.devicePath.empty())
+    Write(base + ".device", channel.devicePath + "\n");
+  else if (std::remove((base + ".device").c_str()) != 0 && errno != ENOENT)
+    throw Failure(base + ".device", "cannot remove: " + SystemReason());
 }
 
 std::string TagsText(const std::vector<Tag>& tags, const std::string& channel) {

@@ -1,5 +1,6 @@
 // A channel as the host keeps it: the driver's parameter block and the channel's tag list.
-// Saved as NAME.pdb (the block, byte for byte) beside NAME.tags (one "NAME ADDRESS" a line).
+// Saved as NAME.pdb (the block, byte for byte) beside NAME.tags (one "NAME ADDRESS" a line)
+// and, when the channel names the device its port stands for, NAME.device (its path).
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "AddressCheck.h"
 #include "Display.h"
+#include "English.h"
 #include "TagFormat.h"
 #include "TagReasons.h"
 #include "base/Define.h"
@@ -15,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string Shown(const std::string& text) {
-  std::string shown = DisplayAnsi(text);
+  std::string shown = EnglishTypes(DisplayAnsi(text));
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
   return shown;
 }

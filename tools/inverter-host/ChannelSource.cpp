@@ -1,11 +1,37 @@
 #include "ChannelSource.h"
 
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
 #include "ConfigFile.h"
 #include "Failure.h"
 #include "WizardRun.h"
+#include "tools/common/TerminalText.h"
 
 namespace kvhost {
 namespace {
+
+// The stations the inverters answer to: 0 to 31 (H00 to H1F).
+constexpr long kStationMax = 31;
+
+// A station the driver takes but no inverter answers to is said, not refused.
+void WarnHighStations(const ConfigFile& config) {
+  for (int32_t i = 0; i < config.plan->deviceCount && i < kv::wizard::kPlanDevices; ++i) {
+    const char* text = config.plan->devices[i].address;
+    long station = 0;
+    const char* end = text + strnlen(text, kv::wizard::kPlanText);
+    const auto [stop, error] = std::from_chars(text, end, station);
+    if (error != std::errc() || stop != end || station <= kStationMax) continue;
+    const std::string origin = static_cast<size_t>(i) < config.inverterOrigins.size()
+                                   ? config.inverterOrigins[static_cast<size_t>(i)]
+                                   : config.path;
+    std::fprintf(stderr,
+                 "inverter-host: %s: warning: station %ld is above %ld: the inverters answer only "
+                 "to 0 to %ld (H00 to H1F)\n",
+                 kvtools::TerminalText(origin).c_str(), station, kStationMax, kStationMax);
+  }
+}
 
 Channel FromConfig(const std::string& path, const DriverLibrary& driver,
                    const std::string& hostLibs) {
@@ -17,7 +43,10 @@ Channel FromConfig(const std::string& path, const DriverLibrary& driver,
   channel.devicePath = config.devicePath;
   WizardRun wizard(hostLibs);
   const EditResult result = wizard.WithPlan(driver, channel.block, *config.plan);
-  if (result.confirmed) return channel;
+  if (result.confirmed) {
+    WarnHighStations(config);
+    return channel;
+  }
   const int32_t device = result.refusedDevice;
   const std::string origin =
       device >= 0 && static_cast<size_t>(device) < config.inverterOrigins.size()

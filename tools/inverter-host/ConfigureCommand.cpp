@@ -8,9 +8,13 @@
 #include "Commands.h"
 #include "Display.h"
 #include "DriverChoice.h"
+#include "English.h"
 #include "Failure.h"
 #include "HostLibrary.h"
+#include "Kernel.h"
 #include "LineOptions.h"
+#include "TagCheck.h"
+#include "TagJudge.h"
 #include "TagRules.h"
 #include "WizardRun.h"
 #include "base/CountedText.h"
@@ -65,19 +69,37 @@ void EditTags(const Arguments& arguments, Channel& channel) {
   }
 }
 
+// A refused tag as the person gave it: on the command line, or in a file at its line.
+std::string Named(const TagRefusal& refusal) {
+  const Tag& tag = refusal.tag;
+  if (tag.origin != "--tag") return tag.origin + ": " + DescribeRefusal(refusal);
+  return "--tag " + tag.name + "=" + tag.address + ": refused by the driver" +
+         (refusal.reason.empty() ? "" : ": " + refusal.reason);
+}
+
+// Every tag of the channel judged by the driver; nothing is saved while it refuses one.
+void CheckTags(const Channel& channel, const DriverLibrary& driver, const Kernel& kernel) {
+  std::string text;
+  for (const TagRefusal& refusal : TagCheck(driver, kernel).Refused(channel))
+    text += (text.empty() ? "" : "; ") + Named(refusal);
+  if (!text.empty()) throw Failure(channel.name, "not saved: " + text);
+}
+
 void ShowSaved(const Channel& channel, const std::string& base) {
   kv::TPDB block;
   std::memcpy(&block, channel.block.data(), sizeof block);
   std::printf("Saved %s.pdb (%zu bytes) and %s.tags (%zu tags)\n", Shown(base).c_str(),
               channel.block.size(), Shown(base).c_str(), channel.tags.size());
-  std::printf("  port %s, timeout %u, interval %u, read retries %u, write retries %u\n",
-              Shown(PortName(channel.block)).c_str(), block.Timeout, block.Interval,
-              block.ReadRetry, block.WriteRetry);
+  const std::string device =
+      channel.devicePath.empty() ? std::string() : " (device " + channel.devicePath + ")";
+  std::printf("  port %s%s, timeout %u, interval %u, read retries %u, write retries %u\n",
+              Shown(PortName(channel.block)).c_str(), Shown(device).c_str(), block.Timeout,
+              block.Interval, block.ReadRetry, block.WriteRetry);
   for (int i = 0; i < kv::kDeviceCount; ++i) {
     const kv::TDeviceEntry& entry = block.Devices[i];
     if (entry.TypeIndex == 0) continue;
     std::printf("  entry %d: %s, station %s\n", i,
-                Shown(DisplayAnsi(kv::ReadCounted(entry.TypeName))).c_str(),
+                Shown(EnglishTypes(DisplayAnsi(kv::ReadCounted(entry.TypeName)))).c_str(),
                 Shown(kv::ReadCounted(entry.Address)).c_str());
   }
 }
@@ -90,12 +112,17 @@ int Configure(const Arguments& arguments) {
       LoadMemoryManager(arguments.Value("--host-libs"));
   const std::unique_ptr<DriverLibrary> library = OpenDriver(arguments);
   const DriverLibrary& driver = *library;
+  // Loaded before the driver starts on a trial line, so that it finds the kernel.
+  const Kernel kernel(arguments.Value("--host-libs"));
   Channel channel = StartChannel(arguments, driver, path);
   if (!arguments.Has("--from")) {
     WizardRun wizard(arguments.Value("--host-libs"));
     const std::string answers = arguments.Value("--answers");
+    WizardTagJudge judge(driver, kernel, wizard, channel);
+    const WizardRun::TagPage page{&channel.tags, TemplateLines(driver), WizardTagJudge::Judge,
+                                  &judge};
     const EditResult result =
-        wizard.AtTerminal(driver, channel.block, answers.empty() ? nullptr : answers.c_str());
+        wizard.AtTerminal(driver, channel.block, answers.empty() ? nullptr : answers.c_str(), page);
     if (!result.confirmed) {
       const std::string why =
           result.refusal.empty() ? "the wizard was not confirmed" : result.refusal;
@@ -106,6 +133,7 @@ int Configure(const Arguments& arguments) {
   if (AnyGiven(line))
     std::printf("Line from the command line: %s\n", LineText(channel.block).c_str());
   EditTags(arguments, channel);
+  CheckTags(channel, driver, kernel);
   SaveChannel(channel, path);
   ShowSaved(channel, ChannelBase(path));
   return 0;

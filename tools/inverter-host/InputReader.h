@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "RunView.h"
+
 namespace kvhost {
 
 // A line is at most this long; a longer one is refused.
@@ -17,15 +19,13 @@ constexpr size_t kInputLineMax = 4096;
 
 // A line ends at LF or at NUL. A line too long is refused and passed over; a NUL is refused and
 // ends the input, which then is no text.
-class InputReader {
+class InputReader final : public LineSource {
  public:
   explicit InputReader(std::FILE* in = stdin);  // starts reading
-  // The next line, waiting at most `timeout`; nothing when none came.
-  std::optional<std::string> Next(std::chrono::milliseconds timeout);
-  // True once the input has ended and every line was taken.
-  bool Ended() const;
+  std::optional<std::string> Next(std::chrono::milliseconds timeout) override;
+  bool Ended() const override;
   // Why a line was not read ("input line 3: ..."), once each; nothing when none is left.
-  std::optional<std::string> NextRefusal();
+  std::optional<std::string> NextRefusal() override;
 
   struct Shared {
     std::mutex mutex;

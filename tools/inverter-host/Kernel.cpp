@@ -17,6 +17,10 @@ void Kernel::Set(const std::string& name, const std::string& value) const {
     throw Failure(name, "the kernel refuses the setting");
 }
 
+void Kernel::Clear(const std::string& name) const noexcept {
+  setSetting_(name.c_str(), nullptr);
+}
+
 std::vector<KvTagRecord> Kernel::Tags(int32_t channel) const {
   std::vector<KvTagRecord> tags;
   const int32_t count = tagCount_(channel);

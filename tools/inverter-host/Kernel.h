@@ -16,6 +16,8 @@ class Kernel {
 
   // Throws Failure naming the setting when the kernel refuses it.
   void Set(const std::string& name, const std::string& value) const;
+  // Removes the program's setting; never throws.
+  void Clear(const std::string& name) const noexcept;
   std::vector<KvTagRecord> Tags(int32_t channel) const;  // empty while not initialised
   bool ChannelState(int32_t channel, KvChannelRecord& record) const;
   // Queues a write; empty when queued, otherwise the kernel's reason.

@@ -1,5 +1,5 @@
-// What the person sees of a run: messages, failures, and the channels' tables after each scan
-// (redrawn in place on a terminal, printed one after another otherwise); the trend file.
+// What a run shows as plain lines, for pipes and scripts: messages, failures, and the channels'
+// tables after each scan, one after another; the trend file.
 #pragma once
 
 #include <map>
@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "ChannelRunner.h"
+#include "RunView.h"
 #include "Trend.h"
 
 namespace kvhost {
 
-class Monitor final : public ChannelListener {
+class Monitor final : public RunView {
  public:
   // `every`: show the tables every that many scans of a channel; 0 only on request.
   // `watch`: tags shown on one line after every scan.
@@ -22,8 +23,9 @@ class Monitor final : public ChannelListener {
   void OnMessage(const std::string& text) override;
   void OnFailure(const std::string& text) override;
   void OnScan(const ScanSnapshot& snapshot) override;
-  void ShowAll();
-  void ShowDevices();
+  void ShowAll() override;
+  void ShowDevices() override;
+  void ShowHelp(const std::string& text) override;
   bool HadFailure() const;
 
  private:
@@ -31,11 +33,9 @@ class Monitor final : public ChannelListener {
 
   const int every_;
   const std::vector<std::string> watch_;
-  const bool terminal_;
   std::unique_ptr<Trend> trend_;
   mutable std::mutex mutex_;
   std::map<int32_t, ScanSnapshot> latest_;
-  std::string notes_;  // the last messages, kept under a redrawn table
   bool failure_ = false;
 };
 

@@ -14,9 +14,10 @@
 #include "InputReader.h"
 #include "Kernel.h"
 #include "Monitor.h"
-#include "PollSetup.h"
 #include "NearestName.h"
 #include "NumberText.h"
+#include "PollSetup.h"
+#include "Screen.h"
 #include "TagFormat.h"
 #include "WriteCheck.h"
 #include "tools/common/TerminalText.h"
@@ -29,6 +30,13 @@ using Runners = std::vector<std::unique_ptr<ChannelRunner>>;
 
 // The signal that ends the run, 0 while none came.
 volatile std::sig_atomic_t interrupted = 0;
+
+// The signals that end the run through its normal end, every driver freed.
+#ifdef _WIN32
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM};
+#else
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+#endif
 
 extern "C" void OnInterrupt(int signal) {
   interrupted = signal;
@@ -57,7 +65,7 @@ bool Held(Script& script, const Runners& runners) {
 }
 
 // False when the write was refused before it went to a channel.
-bool WriteTag(const InputCommand& command, const Runners& runners, Monitor& monitor) {
+bool WriteTag(const InputCommand& command, const Runners& runners, RunView& monitor) {
   for (const auto& runner : runners) {
     if (!runner->HasTag(command.tag)) continue;
     const std::string raw = WriteValue(runner->AddressOf(command.tag), command.value);
@@ -69,7 +77,7 @@ bool WriteTag(const InputCommand& command, const Runners& runners, Monitor& moni
 }
 
 // Carries out one line of input; false when it ends the run.
-bool Execute(const std::string& line, Script& script, const Runners& runners, Monitor& monitor) {
+bool Execute(const std::string& line, Script& script, const Runners& runners, RunView& monitor) {
   InputCommand command;
   try {
     command = ParseInput(line);
@@ -106,7 +114,7 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
       monitor.ShowDevices();
       break;
     case InputKind::Help:
-      monitor.OnMessage(InputHelp());
+      monitor.ShowHelp(InputHelp());
       break;
     case InputKind::Quit:
       return false;
@@ -117,7 +125,7 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Mo
 }
 
 // Answers the number of input commands refused.
-int Supervise(const Runners& runners, Monitor& monitor, InputReader* input) {
+int Supervise(const Runners& runners, RunView& monitor, LineSource* input) {
   Script script;
   constexpr auto kTick = std::chrono::milliseconds(50);
   while (!interrupted && !AllFinished(runners)) {
@@ -192,20 +200,28 @@ int Run(const Arguments& arguments) {
   std::unique_ptr<Trend> trend;
   if (arguments.Has("--trend"))
     trend = std::make_unique<Trend>(arguments.Value("--trend"), channels);
-  Monitor monitor(every, watch, std::move(trend));
+  for (int signal : kEndingSignals) std::signal(signal, OnInterrupt);
+  // The full screen needs the run's own signal handlers in place first.
+  std::unique_ptr<RunView> view;
+  if (!arguments.Has("--plain")) view = OpenFullScreen(trend, watch);
+  if (!view) view = std::make_unique<Monitor>(every, watch, std::move(trend));
+  RunView& monitor = *view;
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
                                                       driver, kernel, monitor, scans));
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
   for (const auto& runner : runners) runner->Start();
-  std::unique_ptr<InputReader> input;
-  if (!arguments.Has("--no-input")) input = std::make_unique<InputReader>();
-  const int refused = Supervise(runners, monitor, input.get());
+  std::unique_ptr<InputReader> reader;
+  LineSource* input = arguments.Has("--no-input") ? nullptr : monitor.Input();
+  if (!input && !arguments.Has("--no-input")) {
+    reader = std::make_unique<InputReader>();
+    input = reader.get();
+  }
+  const int refused = Supervise(runners, monitor, input);
   for (const auto& runner : runners) runner->Stop();
   for (const auto& runner : runners) runner->Join();
   // Every driver is freed by now, on its channel's thread.
+  monitor.Close();
   if (interrupted) return 128 + interrupted;
   const std::string summary = Summary(runners, channels, refused);
   if (summary.empty()) return 0;
@@ -220,8 +236,13 @@ constexpr Option kOptions[] = {
      false},
     {"--scans", "N", "stop after N scans of each channel", false},
     {"--every", "N", "show the table every N scans (default 1; 0: only on 'show')", false},
-    {"--watch", "TAGS", "after each scan, one line with these tags (comma-separated)", false},
+    {"--watch", "TAGS",
+     "after each scan, one line with these tags (comma-separated; the full screen draws the "
+     "first in its trend)",
+     false},
     {"--no-input", nullptr, "read no commands (needs --scans)", false},
+    {"--plain", nullptr,
+     "plain lines even on a terminal (the full-screen view is the default there)", false},
 };
 
 }  // namespace
@@ -233,20 +254,24 @@ const Subcommand kRunSubcommand = {
     "Runs each channel (a saved channel or a .toml configuration file) on its own thread:\n"
     "initialises the driver, polls at the scan time the driver gives and the channel's\n"
     "interval, and shows every tag with its value, quality and age, and each inverter's link\n"
-    "state and counters. Commands on standard input write through the driver:\n"
+    "state and counters. On a terminal the run takes the full screen (the table scrolled\n"
+    "with PgUp/PgDn, a device panel, the trend of one tag, a command line); piped, or with\n"
+    "--plain, it prints plain lines. Commands (on the command line or standard input):\n"
     "  freq TAG HZ      set frequency (FRE_SET tag), e.g. freq inv1.set 30.5\n"
     "  mode TAG N       operation mode (MODE tag): 0 computer link, 1 external, 2 PU\n"
     "  fwd TAG | rev TAG | stop TAG   run forward, run reverse, stop (POWER tag)\n"
     "  write TAG VALUE  any writable tag\n"
     "  wait SECONDS | scans N   hold the following commands (for scripts)\n"
     "  show | devices   the tables, or the devices' counters, now\n"
+    "  trend TAG        the tag the full screen's trend draws\n"
     "  quit             end (so do the end of input and Ctrl-C)\n",
     OptionTable(kOptions),
     kPollingOptions,
     "  0    every channel started, its last scan was good and every write was acknowledged\n"
     "  1    otherwise, with a one-line summary on standard error (or a failure before the run)\n"
     "  2    a command line the program cannot use\n"
-    "  130  ended by Ctrl-C (SIGINT), 143 by SIGTERM; every driver freed first\n",
+    "  130  ended by Ctrl-C (SIGINT), 143 by SIGTERM (129 SIGHUP, 131 SIGQUIT); every driver\n"
+    "       freed first\n",
     "  inverter-host run line1\n"
     "  inverter-host run examples/two-inverters.toml --trend trend.csv\n"
     "  echo 'freq inv1.set 30' | inverter-host run line1 --scans 20\n",

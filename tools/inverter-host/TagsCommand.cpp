@@ -6,6 +6,7 @@
 #include "Display.h"
 #include "DriverChoice.h"
 #include "DriverLibrary.h"
+#include "English.h"
 #include "LineOptions.h"
 #include "WriteCheck.h"
 #include "tools/common/TerminalText.h"
@@ -32,7 +33,8 @@ int Tags(const Arguments& arguments) {
   for (const TagTemplate& t : templates)
     std::printf("  %-12s %-10s %-7s %-12s %s\n", kvtools::TerminalText(t.name).c_str(),
                 kvtools::AccessName(t.access), t.dataKind == 1 ? "on/off" : "number",
-                Range(t).c_str(), kvtools::TerminalText(t.description).c_str());
+                Range(t).c_str(),
+                kvtools::TerminalText(TemplateDescription(t.name, t.description)).c_str());
   std::printf(
       "\nAn address is NAME, optionally the inverter's entry and \":\", then the sub-address:\n"
       "  FRE_OUTPUT1:0  output frequency of entry 1      ALM1:1  latest alarm of entry 1\n"

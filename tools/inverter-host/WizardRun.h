@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "Channel.h"
 #include "DriverLibrary.h"
 #include "HostLibrary.h"
 #include "host/WizardSession.h"
@@ -23,8 +25,20 @@ class WizardRun {
   WizardRun(const WizardRun&) = delete;
   WizardRun& operator=(const WizardRun&) = delete;
 
-  // `answersPath` null: the person at the terminal.
+  // `answersPath` null: the person at the terminal. With `tags`, the wizard also edits them,
+  // each address judged by `judge` (see host/WizardSession.h) before it is taken.
   EditResult AtTerminal(const DriverLibrary& driver, Block& block, const char* answersPath);
+  struct TagPage {
+    std::vector<Tag>* tags;
+    std::string templates;  // "NAME description" lines
+    kv::wizard::TagJudge judge;
+    void* context;
+  };
+  EditResult AtTerminal(const DriverLibrary& driver, Block& block, const char* answersPath,
+                        const TagPage& page);
+  // A plan edited while the terminal wizard runs (a tag being judged); the session is the
+  // terminal's again afterwards.
+  EditResult Nested(const DriverLibrary& driver, Block& block, const kv::wizard::WizardPlan& plan);
   EditResult WithPlan(const DriverLibrary& driver, Block& block,
                       const kv::wizard::WizardPlan& plan);
 

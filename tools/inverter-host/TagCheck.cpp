@@ -1,0 +1,66 @@
+#include "TagCheck.h"
+
+#include <filesystem>
+
+#include "Display.h"
+#include "English.h"
+#include "Failure.h"
+#include "ProjectFile.h"
+#include "TrialLine.h"
+
+namespace kvhost {
+namespace {
+
+// The trial runs as channel 1 of the process, the only one while a channel is configured.
+constexpr int32_t kTrialChannel = 1;
+
+// The kernel's settings of the trial, cleared again at its end.
+class TrialSettings {
+ public:
+  TrialSettings(const Kernel& kernel, const Channel& channel, const ProjectFile& project,
+                const std::string& device)
+      : kernel_(kernel), port_("KORVADINE_PORT_" + PortName(channel.block)) {
+    kernel_.Set("KORVADINE_PROJECT", project.Path());
+    kernel_.Set("KORVADINE_LOG_DIR", std::filesystem::temp_directory_path().string());
+    if (!device.empty()) kernel_.Set(port_, device);
+  }
+  ~TrialSettings() {
+    for (const std::string& name :
+         {std::string("KORVADINE_PROJECT"), std::string("KORVADINE_LOG_DIR"), port_})
+      kernel_.Clear(name);
+  }
+  TrialSettings(const TrialSettings&) = delete;
+  TrialSettings& operator=(const TrialSettings&) = delete;
+
+ private:
+  const Kernel& kernel_;
+  std::string port_;
+};
+
+}  // namespace
+
+std::vector<TagRefusal> TagCheck::Refused(const Channel& channel) const {
+  if (channel.tags.empty()) return {};
+  const TrialLine line;
+  const ProjectFile project({channel});
+  const TrialSettings settings(kernel_, channel, project, line.Device());
+  Block block = channel.block;
+  const DriverAnswer answer = driver_.IniDriver(kTrialChannel, 0, block);
+  if (!answer.ok)
+    throw Failure("the tags", "not checked: the driver did not start: " +
+                                  EnglishTypes(DisplayAnsi(answer.text)));
+  const std::vector<KvTagRecord> tags = kernel_.Tags(kTrialChannel);
+  driver_.FreeDriver();
+  std::vector<TagRefusal> refused;
+  for (size_t i = 0; i < tags.size() && i < channel.tags.size(); ++i)
+    if (tags[i].quality == KV_QUALITY_INVALID)
+      refused.push_back({channel.tags[i], tags[i].writeMessage});
+  return refused;
+}
+
+std::string DescribeRefusal(const TagRefusal& refusal) {
+  return "tag " + refusal.tag.name + ": address '" + refusal.tag.address +
+         "' refused by the driver" + (refusal.reason.empty() ? "" : ": " + refusal.reason);
+}
+
+}  // namespace kvhost
