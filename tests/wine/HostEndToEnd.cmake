@@ -12,3 +12,13 @@ add_test(NAME host_program_under_wine
     --host-libs ${KV_HOSTLIB_DIR}
     --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
 set_tests_properties(host_program_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+# Eight channels with standard input open and idle: every one polls, none waits for input.
+add_test(NAME host_program_idle_input_under_wine
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle-input-channels.sh
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix-channels
+    --simulator ${KV_NATIVE_SIMULATOR}
+    --program $<TARGET_FILE:inverter-host>
+    --driver $<TARGET_FILE:Korvadine>
+    --host-libs ${KV_HOSTLIB_DIR})
+set_tests_properties(host_program_idle_input_under_wine PROPERTIES TIMEOUT 600
+  SKIP_RETURN_CODE 77)
