@@ -168,6 +168,7 @@ void ChannelRunner::Run() {
   driver_.FreeDriver();
   listener_.OnMessage(Where() + ": driver freed");
   finished_ = true;
+  listener_.OnFinished();
 }
 
 void ChannelRunner::TakeWriteOutcomes() {

@@ -45,22 +45,27 @@ void ReadLines(std::FILE* in, InputReader::Shared& shared) {
     } else if (line.end == kv::TextLineEndNul) {
       shared.refusals.push_back(where + "a NUL byte: the input is no text, read no further");
       shared.ready.notify_all();
+      if (shared.onChange) shared.onChange();
       return;
     } else {
       shared.lines.push_back(std::move(line.text));
     }
     shared.ready.notify_all();
+    if (shared.onChange) shared.onChange();
   }
 }
 
 }  // namespace
 
-InputReader::InputReader(std::FILE* in) : shared_(std::make_shared<Shared>()) {
+InputReader::InputReader(std::FILE* in, std::function<void()> onChange)
+    : shared_(std::make_shared<Shared>()) {
+  shared_->onChange = std::move(onChange);
   std::thread([shared = shared_, in] {
     ReadLines(in, *shared);
     std::lock_guard lock(shared->mutex);
     shared->ended = true;
     shared->ready.notify_all();
+    if (shared->onChange) shared->onChange();
   }).detach();
 }
 
