@@ -8,8 +8,8 @@
 
 #include "base/CountedText.h"
 #include "base/Define.h"
-#include "hostlibs/kernel/KernelScript.h"
 #include "platform/Library.h"
+#include "tests/support/standin-kernel/KernelScript.h"
 
 namespace kv::bench {
 namespace {

@@ -15,8 +15,9 @@ else()
 endif()
 
 # Each build defines kv_add_gtest(target), the tests of a program with the host-side libraries
-# on the search path, and kv_add_test_pass(name target environment), one more run of a whole
-# test program with the given environment; the cross build's run under Wine.
+# on the search path, kv_add_standin_gtest(target), the same with the stand-in kernel found
+# first, and kv_add_test_pass(name target environment), one more run of a whole test program
+# with the given environment; the cross build's run under Wine.
 if(CMAKE_CROSSCOMPILING)
   include(${CMAKE_CURRENT_LIST_DIR}/WineTests.cmake)
   return()
@@ -25,6 +26,12 @@ endif()
 # Further arguments are more environment settings of the tests.
 function(kv_add_gtest target)
   set(environment "LD_LIBRARY_PATH=${KV_HOSTLIB_DIR}" ${ARGN})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
+    PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+function(kv_add_standin_gtest target)
+  set(environment "LD_LIBRARY_PATH=${KV_STANDIN_KERNEL_DIR}:${KV_HOSTLIB_DIR}" ${ARGN})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*NoHostLibraries*"
     PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -13,7 +13,7 @@ set(KV_USES_entry event wizard model host platform base)
 set(KV_USES_hostlibs host platform base)
 set(KV_USES_tools host platform base)
 # The benchmarks load the driver as tools do, beside the stand-in kernel, whose control block
-# they share.
-set(KV_USES_bench host platform base hostlibs/kernel)
+# (tests/support/standin-kernel) they share.
+set(KV_USES_bench host platform base tests)
 # The simulator shares nothing with the driver.
 set(KV_USES_simulator "")

@@ -24,6 +24,11 @@ function(kv_add_gtest target)
   kv_add_wine_test(${target} ${target} "${KV_HOSTLIB_DIR}:${KV_DRIVER_DIR}" "${ARGN}")
 endfunction()
 
+function(kv_add_standin_gtest target)
+  kv_add_wine_test(${target} ${target} "${KV_STANDIN_KERNEL_DIR}:${KV_HOSTLIB_DIR}:${KV_DRIVER_DIR}"
+    "${ARGN}")
+endfunction()
+
 function(kv_add_test_pass name target environment)
   kv_add_wine_test(${name} ${target} "${KV_DRIVER_DIR}" "${environment}")
 endfunction()

@@ -28,8 +28,11 @@ enum {
   KV_WRITE_NONE = 0,     // no write asked for
   KV_WRITE_PENDING = 1,  // queued, not yet acknowledged
   KV_WRITE_DONE = 2,     // acknowledged by the inverter
-  KV_WRITE_FAILED = 3,   // refused or unanswered; still queued, sent again by the next write pass
+  KV_WRITE_FAILED = 3,   // not acknowledged on the line; still queued, sent again by the next
+                         // write pass until it expires
   KV_WRITE_DROPPED = 4,  // the full queue gave its place to a newer write
+  KV_WRITE_REFUSED = 5,  // the inverter refused it (NAK A, B or C); not sent again
+  KV_WRITE_EXPIRED = 6,  // not sent within the channel's write expiry; never sent
 };
 
 #define KV_TAG_TEXT 64
@@ -50,6 +53,9 @@ typedef struct KvTagRecord {
   char name[KV_TAG_TEXT];             // the tag's name in the project file
   char address[KV_TAG_TEXT];          // the tag's address, as the driver reads it
   char writeMessage[KV_TAG_MESSAGE];  // why the last write failed; empty otherwise
+  // Appended fields; the ones above keep their place.
+  char reason[KV_TAG_TEXT];  // why the quality is not good ("demoted", "no reply (time-out)",
+                             // "refused (NAK A)"); empty while it is good
 } KvTagRecord;
 
 // The state of a channel as a whole.

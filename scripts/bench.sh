@@ -42,12 +42,12 @@ build_windows() {
   tests/wine/run-under-wine.sh --prefix "$PWD/$windows_dir/wineprefix" --init
 }
 
-native_path() { echo "$PWD/$native_dir/hostlibs:$PWD/$native_dir"; }
+native_path() { echo "$PWD/$native_dir/standin-kernel:$PWD/$native_dir/hostlibs:$PWD/$native_dir"; }
 
 run_timer_native() { LD_LIBRARY_PATH=$(native_path) "$native_dir/bench/kv-bench-timer" "$@"; }
 
 run_timer_windows() {
-  KV_WINE_PATH="$PWD/$windows_dir/hostlibs:$PWD/$windows_dir" \
+  KV_WINE_PATH="$PWD/$windows_dir/standin-kernel:$PWD/$windows_dir/hostlibs:$PWD/$windows_dir" \
     tests/wine/run-under-wine.sh --prefix "$PWD/$windows_dir/wineprefix" \
     "$windows_dir/bench/kv-bench-timer.exe" "$@" | tr -d '\r'
 }

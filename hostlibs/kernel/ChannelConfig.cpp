@@ -1,3 +1,4 @@
+// Reading the channel's port, line settings, protocol values and device entries from the block.
 #include "hostlibs/kernel/ChannelConfig.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The channel's tag records, its state and the writes host programs queue.
 #include "hostlibs/kernel/ChannelTable.h"
 
 #include <algorithm>
@@ -8,8 +9,8 @@
 
 namespace kv::kernel {
 
-ChannelTable::ChannelTable(int32_t channel, WritePolicy policy)
-    : channel_(channel), policy_(policy) {}
+ChannelTable::ChannelTable(int32_t channel, WritePolicy policy, const LineClock& clock)
+    : channel_(channel), clock_(clock), queue_(policy) {}
 
 void ChannelTable::SetText(char* field, size_t size, const std::string& text) {
   const size_t kept = std::min(size - 1, text.size());
@@ -64,7 +65,7 @@ bool ChannelTable::ReadTag(int32_t tag, KvTagRecord& record) {
 
 void ChannelTable::ReadChannel(KvChannelRecord& record) {
   std::lock_guard<std::mutex> hold(lock_);
-  state_.pendingWrites = static_cast<int32_t>(queue_.size());
+  state_.pendingWrites = static_cast<int32_t>(queue_.Size());
   record = state_;
 }
 
@@ -92,46 +93,28 @@ std::string ChannelTable::QueueWrite(const std::string& name, const std::string&
   if (!tag) return "channel " + std::to_string(channel_) + " has no tag '" + name + "'";
   if (std::string refusal = Refusal(*tag); !refusal.empty()) return refusal;
   if (!value) return "'" + text + "' is not a value (decimal, 0x hexadecimal, true or false)";
-  if (policy_.overwrite) {
-    const auto same = std::find_if(queue_.begin(), queue_.end(),
-                                   [&](const QueuedWrite& w) { return w.tag == *tag; });
-    if (same != queue_.end()) {
-      same->value = *value;
-      ++same->version;
-      KvTagRecord& record = records_[static_cast<size_t>(*tag)];
-      record.writeValue = value->number;
-      record.writeState = KV_WRITE_PENDING;
-      record.writeMessage[0] = '\0';
-      record.writeTime = NowMs();
-      return "";
-    }
-  }
-  if (queue_.size() >= policy_.capacity) {
-    if (!policy_.overflow)
-      return "the write queue is full (" + std::to_string(policy_.capacity) + " writes)";
-    const QueuedWrite oldest = queue_.front();
-    queue_.pop_front();
+  const PushResult pushed = queue_.Push(*tag, *value, clock_.SteadyMs());
+  if (!pushed.refusal.empty()) return pushed.refusal;
+  if (pushed.dropped) {
+    const QueuedWrite& oldest = *pushed.dropped;
     KvTagRecord& record = records_[static_cast<size_t>(oldest.tag)];
     dropped_.push_back(std::string(record.name) + " = " + ValueText(oldest.value.number));
-    const bool newer = std::any_of(queue_.begin(), queue_.end(),
-                                   [&](const QueuedWrite& w) { return w.tag == oldest.tag; });
-    if (!newer) {
+    if (!queue_.HoldsTag(oldest.tag)) {
       record.writeState = KV_WRITE_DROPPED;
       record.writeTime = NowMs();
       SetText(record.writeMessage, sizeof record.writeMessage, "dropped: the write queue was full");
     }
   }
-  Enqueue(*tag, *value, NowMs());
+  ShowPending(*tag, *value);
   return "";
 }
 
-void ChannelTable::Enqueue(int32_t tag, const WriteValue& value, int64_t when) {
-  queue_.push_back({nextId_++, tag, value, 0});
+void ChannelTable::ShowPending(int32_t tag, const WriteValue& value) {
   KvTagRecord& record = records_[static_cast<size_t>(tag)];
   record.writeValue = value.number;
   record.writeState = KV_WRITE_PENDING;
   record.writeMessage[0] = '\0';
-  record.writeTime = when;
+  record.writeTime = NowMs();
 }
 
 void ChannelTable::SetGood(int32_t tag, double value, bool boolean, int64_t when) {
@@ -141,15 +124,17 @@ void ChannelTable::SetGood(int32_t tag, double value, bool boolean, int64_t when
   record.isBoolean = boolean ? 1 : 0;
   record.timeStamp = when;
   record.quality = KV_QUALITY_GOOD;
+  record.reason[0] = '\0';
 }
 
-void ChannelTable::SetQuality(int32_t tag, int32_t quality) {
+void ChannelTable::SetQuality(int32_t tag, int32_t quality, const std::string& reason) {
   std::lock_guard<std::mutex> hold(lock_);
   KvTagRecord& record = records_.at(static_cast<size_t>(tag));
   if (record.quality == KV_QUALITY_INVALID) return;
   // A tag never read stays so until it gets a value.
   if (quality == KV_QUALITY_BAD && record.timeStamp == 0) quality = KV_QUALITY_NOT_READ;
   record.quality = quality;
+  SetText(record.reason, sizeof record.reason, reason);
 }
 
 void ChannelTable::EndScan(int64_t when, bool lineUp) {
@@ -161,18 +146,11 @@ void ChannelTable::EndScan(int64_t when, bool lineUp) {
 
 std::vector<QueuedWrite> ChannelTable::Writes() {
   std::lock_guard<std::mutex> hold(lock_);
-  return {queue_.begin(), queue_.end()};
-}
-
-std::deque<QueuedWrite>::iterator ChannelTable::Entry(int64_t id) {
-  return std::find_if(queue_.begin(), queue_.end(),
-                      [&](const QueuedWrite& w) { return w.id == id; });
+  return queue_.Pending();
 }
 
 KvTagRecord* ChannelTable::PendingRecord(const QueuedWrite& write, bool dequeue) {
-  const auto entry = Entry(write.id);
-  if (entry == queue_.end() || entry->version != write.version) return nullptr;
-  if (dequeue) queue_.erase(entry);
+  if (dequeue ? !queue_.Remove(write) : !queue_.Holds(write)) return nullptr;
   return &records_.at(static_cast<size_t>(write.tag));
 }
 
@@ -199,6 +177,25 @@ void ChannelTable::WriteRejected(const QueuedWrite& write, const std::string& re
   std::lock_guard<std::mutex> hold(lock_);
   if (KvTagRecord* record = PendingRecord(write, true))
     Settle(*record, KV_WRITE_FAILED, reason, when);
+}
+
+void ChannelTable::WriteRefused(const QueuedWrite& write, const std::string& reason, int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (KvTagRecord* record = PendingRecord(write, true))
+    Settle(*record, KV_WRITE_REFUSED, reason, when);
+}
+
+std::vector<std::string> ChannelTable::TakeExpired(int64_t expiryMs, const std::string& message,
+                                                   int64_t when) {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<std::string> named;
+  if (expiryMs <= 0) return named;
+  for (const QueuedWrite& old : queue_.RemoveQueuedBefore(clock_.SteadyMs() - expiryMs)) {
+    KvTagRecord& record = records_.at(static_cast<size_t>(old.tag));
+    named.push_back(std::string(record.name) + " = " + ValueText(old.value.number));
+    Settle(record, KV_WRITE_EXPIRED, message, when);
+  }
+  return named;
 }
 
 void ChannelTable::WriteWaiting(const QueuedWrite& write, const std::string& reason) {

@@ -1,9 +1,8 @@
-// What a channel shows a host program: its tag records and state, and its write queue. The
-// driver's scan thread updates it; host program threads read it and queue writes.
+// What a channel shows a host program: its tag records and state, and the writes it queued.
+// The driver's scan thread updates it; host program threads read it and queue writes.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,26 +11,15 @@
 #include <vector>
 
 #include "host/KernelTable.h"
-#include "hostlibs/kernel/WriteValue.h"
+#include "hostlibs/kernel/LineClock.h"
+#include "hostlibs/kernel/WriteQueue.h"
 
 namespace kv::kernel {
 
-struct QueuedWrite {
-  int64_t id;
-  int32_t tag;
-  WriteValue value;
-  int32_t version;  // grows when a newer value takes the entry's place
-};
-
-struct WritePolicy {
-  bool overwrite = false;  // one entry per tag, a newer value replacing one not yet sent
-  bool overflow = false;   // a write to a full queue pushes out the oldest entry
-  size_t capacity = 256;
-};
-
 class ChannelTable {
  public:
-  ChannelTable(int32_t channel, WritePolicy policy);
+  // `clock` gives the writes' ages; it outlives the table.
+  ChannelTable(int32_t channel, WritePolicy policy, const LineClock& clock);
 
   int32_t Channel() const { return channel_; }
 
@@ -49,7 +37,8 @@ class ChannelTable {
 
   // Scan side.
   void SetGood(int32_t tag, double value, bool boolean, int64_t when);
-  void SetQuality(int32_t tag, int32_t quality);
+  // `reason`: why the quality is not good.
+  void SetQuality(int32_t tag, int32_t quality, const std::string& reason);
   void EndScan(int64_t when, bool lineUp);
   std::vector<QueuedWrite> Writes();
   // The outcome of sending `write`; an entry whose value changed meanwhile stays pending.
@@ -58,6 +47,11 @@ class ChannelTable {
   void WriteWaiting(const QueuedWrite& write, const std::string& reason);
   // A write that can never go out leaves the queue, shown as failed.
   void WriteRejected(const QueuedWrite& write, const std::string& reason, int64_t when);
+  // A write the inverter refused leaves the queue, shown as refused.
+  void WriteRefused(const QueuedWrite& write, const std::string& reason, int64_t when);
+  // Takes out the writes older than `expiryMs`, shown as expired with `message`; their tags'
+  // names and values ("set1 = 500").
+  std::vector<std::string> TakeExpired(int64_t expiryMs, const std::string& message, int64_t when);
   // Entries pushed out of the full queue since the last call, with their tags' names.
   std::vector<std::string> TakeDropped();
 
@@ -68,8 +62,7 @@ class ChannelTable {
   };
   std::optional<int32_t> FindTag(const std::string& name) const;
   std::string Refusal(int32_t tag) const;
-  void Enqueue(int32_t tag, const WriteValue& value, int64_t when);
-  std::deque<QueuedWrite>::iterator Entry(int64_t id);
+  void ShowPending(int32_t tag, const WriteValue& value);
   // The record of `write` while the queue holds that write unchanged, else null; the entry
   // leaves the queue when `dequeue`. Called with the lock held.
   KvTagRecord* PendingRecord(const QueuedWrite& write, bool dequeue);
@@ -78,15 +71,14 @@ class ChannelTable {
   static void SetText(char* field, size_t size, const std::string& text);
 
   const int32_t channel_;
-  const WritePolicy policy_;
+  const LineClock& clock_;
   std::mutex lock_;
   std::vector<KvTagRecord> records_;
   std::vector<TagInfo> info_;
   std::map<std::string, int32_t> names_;
   KvChannelRecord state_{};
-  std::deque<QueuedWrite> queue_;
+  WriteQueue queue_;
   std::vector<std::string> dropped_;
-  int64_t nextId_ = 1;
 };
 
 // The channels of the process, by their number.

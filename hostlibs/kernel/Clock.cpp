@@ -1,3 +1,4 @@
+// Wall-clock time stamps and their UTC text.
 #include "hostlibs/kernel/Clock.h"
 
 #include <chrono>

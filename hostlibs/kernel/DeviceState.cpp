@@ -1,3 +1,4 @@
+// A device's counters, link state and demotion.
 #include "hostlibs/kernel/DeviceState.h"
 
 namespace kv::kernel {
@@ -33,6 +34,31 @@ void DeviceState::Settle(Result result) {
   linked = result == Result::kGood || result == Result::kRefused;
 }
 
+bool DeviceState::MayAsk(int64_t nowMs) {
+  if (!Demoted()) return true;
+  if (nowMs < demotedUntilMs) return false;
+  probing = true;
+  return true;
+}
+
+bool DeviceState::Follow(Result result, int64_t nowMs, const ChannelPolicy& policy) {
+  if (result == Result::kLineError) return false;
+  if (result == Result::kGood || result == Result::kRefused) {
+    failedInRow = 0;
+    demotedUntilMs = -1;
+    probing = false;
+    return false;
+  }
+  ++failedInRow;
+  const bool demotes = policy.demoteAfter > 0 && policy.demoteForMs > 0 &&
+                       (probing || (!Demoted() && failedInRow >= policy.demoteAfter));
+  if (!demotes) return false;
+  probing = false;
+  demotedUntilMs = nowMs + policy.demoteForMs;
+  ++counters.demotions;
+  return true;
+}
+
 std::string DeviceState::StatusLine() const {
   std::string naks = std::to_string(counters.naks);
   if (!counters.nakCodes.empty()) {
@@ -49,7 +75,8 @@ std::string DeviceState::StatusLine() const {
          std::to_string(counters.good) + ", time-outs " + std::to_string(counters.timeouts) +
          ", cut short " + std::to_string(counters.incomplete) + ", NAKs " + naks + ", wrong sums " +
          std::to_string(counters.wrongSums) + ", undecoded " + std::to_string(counters.undecoded) +
-         ", retries " + std::to_string(counters.retries);
+         ", retries " + std::to_string(counters.retries) + ", demotions " +
+         std::to_string(counters.demotions) + (Demoted() ? " (demoted)" : "");
 }
 
 }  // namespace kv::kernel

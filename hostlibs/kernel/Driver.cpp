@@ -36,7 +36,12 @@ int32_t Answer(Bstr* text, Body&& body) {
 
 }  // namespace
 
-Driver::Driver(IDrEvent* sink) : sink_(sink) {
+Driver::Driver(IDrEvent* sink) : sink_(sink), opener_(&serialOpener_), clock_(&systemClock_) {
+  if (sink_) sink_->AddRef();
+}
+
+Driver::Driver(IDrEvent* sink, LineOpener& opener, LineClock& clock)
+    : sink_(sink), opener_(&opener), clock_(&clock) {
   if (sink_) sink_->AddRef();
 }
 
@@ -98,14 +103,12 @@ int32_t KV_CALL Driver::WriteLog(int32_t kind, Bstr* text) {
 }
 
 std::string Driver::StatusText() const {
-  std::string text = deviceName_ + " on " + config_.port + " (" + device_ + ") " +
-                     LineText(config_.line) + ": line " + (lineUp_ ? "up" : "down") +
-                     (linePolled_ ? "" : ", not polled") + ", scans " + std::to_string(scans_);
+  std::string text = deviceName_ + " on " + config_.port + " (" + line_->Device() + ") " +
+                     LineText(config_.line) + ": line " + (link_.LineUp() ? "up" : "down") +
+                     (link_.LinePolled() ? "" : ", not polled") + ", scans " +
+                     std::to_string(scans_);
   // Appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3 (-Wrestrict).
-  for (const auto& [entry, device] : devices_) {
-    text += '\n';
-    text += device.StatusLine();
-  }
+  text += link_.DeviceLines();
   return text;
 }
 

@@ -1,27 +1,26 @@
-// The working kernel's driver object: one channel's line, tags, commands, write queue and link
-// status, driven through the driver's event sink.
+// The working kernel's driver object: it runs one channel's scans and write passes through the
+// driver's event sink, over the line its keeper holds, into the link status and the table.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/Kernel.h"
 #include "hostlibs/kernel/ChannelConfig.h"
+#include "hostlibs/kernel/ChannelPolicy.h"
 #include "hostlibs/kernel/ChannelTable.h"
-#include "hostlibs/kernel/DeviceState.h"
 #include "hostlibs/kernel/DriverObject.h"
 #include "hostlibs/kernel/HostCommand.h"
 #include "hostlibs/kernel/HostObjects.h"
+#include "hostlibs/kernel/LineClock.h"
+#include "hostlibs/kernel/LineKeeper.h"
+#include "hostlibs/kernel/LinkStatus.h"
 #include "hostlibs/kernel/LogFile.h"
 #include "hostlibs/kernel/ProjectFile.h"
-#include "platform/SerialLine.h"
+#include "hostlibs/kernel/Transaction.h"
 
 namespace kv::kernel {
-
-// What a tag is to the kernel.
-enum class TagKind { kItem, kCommLink, kDeviceLink, kEnCommLink, kEnDeviceLink };
 
 struct TagSlot {
   ComPtr<HostTag> tag;
@@ -33,6 +32,8 @@ struct TagSlot {
 class Driver final : public DriverObject {
  public:
   explicit Driver(IDrEvent* sink);
+  // Lines come from `opener` and waits go through `clock`; both outlive the driver object.
+  Driver(IDrEvent* sink, LineOpener& opener, LineClock& clock);
   ~Driver() override;
 
   int32_t KV_CALL IniDriver(int32_t arg1, int32_t arg2, void* block, Bstr* text) override;
@@ -49,8 +50,6 @@ class Driver final : public DriverObject {
   void HandOverHostObjects();
   void OpenLog();
   void OpenLine();
-  void OpenLineAgain();
-  void CloseLine(const std::string& reason);
   void AddTags(const std::vector<ProjectTag>& tags);
   void SetUpTag(TagSlot& slot);
   void Teardown();
@@ -59,7 +58,7 @@ class Driver final : public DriverObject {
   std::string Scan(bool& allGood);
   Outcome Transact(HostCommand& command, DeviceState& device, const char* what);
   void TakeValues(HostCommand& command);
-  void MarkTags(HostCommand& command, int32_t quality);
+  void MarkTags(HostCommand& command, int32_t quality, const std::string& reason);
   void PublishLinkTags();
   DeviceState* DeviceOf(const HostTag& tag);
   std::string Describe(const HostCommand& command) const;
@@ -67,29 +66,32 @@ class Driver final : public DriverObject {
   // Writes (DriverWrite.cpp).
   std::string WritePass(bool& allGood);
   bool WriteOne(const QueuedWrite& write, std::vector<std::string>& failures);
+  void ExpireWrites(std::vector<std::string>& failures);
   void WriteLinkTag(const QueuedWrite& write);
 
   std::string StatusText() const;
 
   IDrEvent* sink_;
+  SerialLineOpener serialOpener_;
+  SystemClock systemClock_;
+  LineOpener* opener_;  // serialOpener_ unless one was given
+  LineClock* clock_;    // systemClock_ unless one was given
   bool ready_ = false;
+  int32_t channelNumber_ = 0;
   ChannelConfig config_;
-  std::string device_;
-  std::unique_ptr<SerialLine> line_;  // null after a line failure, until it opens again
-  std::string lineProblem_;           // why the line is closed
+  ChannelPolicy policy_;
+  std::unique_ptr<LineKeeper> line_;
   ComPtr<HostChannel> channel_;
   ComPtr<HostTagManager> tagManager_;
   ComPtr<LogFile> log_;
   ComPtr<CommandList> reads_;
   std::vector<TagSlot> slots_;
-  std::map<int32_t, DeviceState> devices_;
+  LinkStatus link_;
   std::shared_ptr<ChannelTable> table_;
   std::string deviceName_;
   std::string logProblem_;
   int32_t interval_ = 0;
   bool skipSilent_ = true;
-  bool linePolled_ = true;
-  bool lineUp_ = false;
   int64_t scans_ = 0;
 };
 

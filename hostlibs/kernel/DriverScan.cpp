@@ -4,18 +4,12 @@
 #include <chrono>
 
 #include "hostlibs/kernel/Clock.h"
+#include "hostlibs/kernel/CommandRun.h"
 #include "hostlibs/kernel/Driver.h"
 #include "hostlibs/kernel/FailureText.h"
 #include "hostlibs/kernel/SinkCalls.h"
 
 namespace kv::kernel {
-namespace {
-
-bool Answered(Result result) {
-  return result == Result::kGood || result == Result::kRefused;
-}
-
-}  // namespace
 
 std::string Driver::Scan(bool& allGood) {
   const auto start = std::chrono::steady_clock::now();
@@ -23,19 +17,24 @@ std::string Driver::Scan(bool& allGood) {
   int32_t sent = 0;
   int32_t answered = 0;
   int32_t good = 0;
-  for (auto& [entry, device] : devices_) device.skipThisScan = false;
-  OpenLineAgain();
+  link_.BeginScan();
+  line_->Reopen();
   for (const ComPtr<HostCommand>& held : reads_->Commands()) {
     HostCommand& command = *held.Get();
     DeviceState* device = DeviceOf(command.FirstTag());
     if (!device) continue;
-    if (!linePolled_ || !device->polled) {
-      MarkTags(command, KV_QUALITY_OUT_OF_SERVICE);
+    if (!link_.Polls(*device)) {
+      MarkTags(command, KV_QUALITY_OUT_OF_SERVICE, "not polled");
       continue;
     }
     if (device->skipThisScan) {
-      MarkTags(command, KV_QUALITY_BAD);
+      MarkTags(command, KV_QUALITY_BAD, "skipped: the device did not answer");
       failures.push_back(Describe(command) + ": skipped, the device did not answer");
+      continue;
+    }
+    if (!device->MayAsk(clock_->SteadyMs())) {
+      MarkTags(command, KV_QUALITY_BAD, "demoted");
+      failures.push_back(Describe(command) + ": demoted, the device did not answer");
       continue;
     }
     const Outcome outcome = Transact(command, *device, "read");
@@ -46,14 +45,14 @@ std::string Driver::Scan(bool& allGood) {
       TakeValues(command);
       continue;
     }
-    MarkTags(command, KV_QUALITY_BAD);
+    MarkTags(command, KV_QUALITY_BAD, FailureReason(outcome));
     failures.push_back(Describe(command) + ": " + FailureReason(outcome));
     if (outcome.result == Result::kTimeout && skipSilent_) device->skipThisScan = true;
   }
-  lineUp_ = line_ && (sent == 0 || answered > 0);
+  link_.EndScan(line_->Get() != nullptr, sent, answered);
   ++scans_;
   PublishLinkTags();
-  table_->EndScan(NowMs(), lineUp_);
+  table_->EndScan(NowMs(), link_.LineUp());
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
@@ -64,22 +63,23 @@ std::string Driver::Scan(bool& allGood) {
   allGood = failures.empty();
   std::string text = "scan " + std::to_string(scans_) + ": " + std::to_string(sent) +
                      " requests, " + std::to_string(good) + " good";
-  if (!linePolled_) text += "; the line is not polled";
+  if (!link_.LinePolled()) text += "; the line is not polled";
   return WithFailures(text, failures);
 }
 
 // Runs one command, counting and logging every attempt for its device.
 Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* what) {
-  if (!line_) {
+  Line* line = line_->Get();
+  if (!line) {
     Outcome closed;
     closed.result = Result::kLineError;
     closed.last.result = Result::kLineError;
-    closed.last.error = lineProblem_;
+    closed.last.error = line_->Problem();
     device.Settle(closed.result);
     return closed;
   }
   const std::string described = Describe(command);
-  const Outcome outcome = RunCommand(*line_, *sink_, command, [&](const Attempt& attempt) {
+  const Outcome outcome = RunCommand(*line, *clock_, *sink_, command, [&](const Attempt& attempt) {
     device.Count(attempt);
     const bool good = attempt.result == Result::kGood;
     if (good && !log_->Verbose()) return;
@@ -93,7 +93,11 @@ Outcome Driver::Transact(HostCommand& command, DeviceState& device, const char* 
   });
   device.counters.retries += outcome.retries;
   device.Settle(outcome.result);
-  if (outcome.result == Result::kLineError) CloseLine(outcome.last.error);
+  if (device.Follow(outcome.result, clock_->SteadyMs(), policy_))
+    log_->Line("demoted entry " + std::to_string(device.entry.entry) + " for " +
+               std::to_string(policy_.demoteForMs) + " ms after " +
+               std::to_string(device.failedInRow) + " failed transactions in a row");
+  if (outcome.result == Result::kLineError) line_->Close(outcome.last.error);
   return outcome;
 }
 
@@ -107,15 +111,15 @@ void Driver::TakeValues(HostCommand& command) {
       table_->SetGood(tag.Row(), number, tag.Value().vt == VT_BOOL, now);
     } catch (const std::exception&) {
       tag.RestoreGood();
-      table_->SetQuality(tag.Row(), KV_QUALITY_BAD);
+      table_->SetQuality(tag.Row(), KV_QUALITY_BAD, "value not decoded");
     }
   }
 }
 
-void Driver::MarkTags(HostCommand& command, int32_t quality) {
+void Driver::MarkTags(HostCommand& command, int32_t quality, const std::string& reason) {
   for (const ComPtr<HostTag>& held : command.Tags()) {
     held->RestoreGood();
-    table_->SetQuality(held->Row(), quality);
+    table_->SetQuality(held->Row(), quality, reason);
   }
 }
 
@@ -124,23 +128,7 @@ void Driver::PublishLinkTags() {
   for (TagSlot& slot : slots_) {
     if (!slot.valid || slot.kind == TagKind::kItem) continue;
     const DeviceState* device = DeviceOf(*slot.tag.Get());
-    bool value = false;
-    switch (slot.kind) {
-      case TagKind::kCommLink:
-        value = linePolled_ && lineUp_;
-        break;
-      case TagKind::kEnCommLink:
-        value = linePolled_;
-        break;
-      case TagKind::kDeviceLink:
-        value = device && linePolled_ && device->polled && device->linked;
-        break;
-      case TagKind::kEnDeviceLink:
-        value = device && device->polled;
-        break;
-      case TagKind::kItem:
-        break;
-    }
+    const bool value = link_.TagValue(slot.kind, device);
     Variant variant = IntegerValue(value ? 1 : 0);
     slot.tag->SetValue(&variant);
     slot.tag->KeepAsGood();
@@ -149,8 +137,7 @@ void Driver::PublishLinkTags() {
 }
 
 DeviceState* Driver::DeviceOf(const HostTag& tag) {
-  const auto found = devices_.find(const_cast<HostTag&>(tag).GetDeviceIndex());
-  return found == devices_.end() ? nullptr : &found->second;
+  return link_.Device(const_cast<HostTag&>(tag).GetDeviceIndex());
 }
 
 std::string Driver::Describe(const HostCommand& command) const {

@@ -10,14 +10,6 @@
 namespace kv::kernel {
 namespace {
 
-TagKind KindOf(const std::string& itemName) {
-  if (itemName == "COMMLINK") return TagKind::kCommLink;
-  if (itemName == "DEVICELINK") return TagKind::kDeviceLink;
-  if (itemName == "ENCOMMLINK") return TagKind::kEnCommLink;
-  if (itemName == "ENDEVICELINK") return TagKind::kEnDeviceLink;
-  return TagKind::kItem;
-}
-
 bool Reads(int32_t access) {
   return access == 0 || access == 2;
 }
@@ -33,7 +25,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   if (!sink_) throw Error("no event sink");
   config_ = ReadChannelConfig(block);
-  for (const DeviceEntry& entry : config_.devices) devices_[entry.entry].entry = entry;
+  channelNumber_ = channel;
+  policy_ = ReadChannelPolicy(channel);
+  for (const DeviceEntry& entry : config_.devices) link_.AddDevice(entry);
   const auto project = Setting(kProjectSetting);
   if (!project)
     throw Error(std::string("channel ") + std::to_string(channel) + ": no project file; set " +
@@ -43,10 +37,10 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   HandOverHostObjects();
   const WritePolicy policy{SinkFlag(*sink_, "WriteQueueOverrite").value_or(false),
                            SinkFlag(*sink_, "WriteQueueOverflow").value_or(false)};
-  table_ = std::make_shared<ChannelTable>(channel, policy);
+  table_ = std::make_shared<ChannelTable>(channel, policy, *clock_);
   OpenLog();
   OpenLine();
-  table_->SetChannelInfo(config_.port, device_, LineText(config_.line));
+  table_->SetChannelInfo(config_.port, line_->Device(), LineText(config_.line));
   AddTags(tags);
   if (!RegisterChannel(table_)) {
     table_.reset();
@@ -57,8 +51,8 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
 
   const auto valid =
       std::count_if(slots_.begin(), slots_.end(), [](const TagSlot& s) { return s.valid; });
-  std::string message = config_.port + " (" + device_ + ") " + LineText(config_.line) + ": " +
-                        std::to_string(slots_.size()) + " tags, " + std::to_string(valid) +
+  std::string message = config_.port + " (" + line_->Device() + ") " + LineText(config_.line) +
+                        ": " + std::to_string(slots_.size()) + " tags, " + std::to_string(valid) +
                         " valid, " + std::to_string(reads_->Commands().size()) + " read requests";
   std::string refused;
   for (const TagSlot& slot : slots_)
@@ -100,31 +94,14 @@ void Driver::OpenLog() {
   }
 }
 
-void Driver::OpenLine() {
-  device_ = PortDevice(config_.port);
-  line_ = std::make_unique<SerialLine>(config_.port, device_, config_.line);
-  lineProblem_.clear();
-}
-
-// A line that failed is closed, and opened again at the start of each scan and write pass
+// A line that fails is closed, and opened again at the start of each scan and write pass
 // until it opens: a port that went away (an adapter pulled out, a pseudo-terminal whose other
-// side ended) comes back without a new IniDriver. Each new reason is logged once.
-void Driver::OpenLineAgain() {
-  if (line_) return;
-  try {
-    OpenLine();
-    log_->Line("opened " + config_.port + " again (" + device_ + ")");
-  } catch (const std::exception& failure) {
-    const std::string reason = std::string("the line is closed: ") + failure.what();
-    if (reason != lineProblem_) log_->Line(reason);
-    lineProblem_ = reason;
-  }
-}
-
-void Driver::CloseLine(const std::string& reason) {
-  line_.reset();
-  lineProblem_ = "the line is closed: " + reason;
-  log_->Line("closed " + config_.port + " after a line failure: " + reason);
+// side ended) comes back without a new IniDriver.
+void Driver::OpenLine() {
+  line_ =
+      std::make_unique<LineKeeper>(*opener_, config_.port, PortDevice(config_.port), config_.line,
+                                   [this](const std::string& text) { log_->Line(text); });
+  line_->Open();
 }
 
 void Driver::AddTags(const std::vector<ProjectTag>& tags) {
@@ -148,7 +125,7 @@ void Driver::SetUpTag(TagSlot& slot) {
   HostTag& tag = *slot.tag.Get();
   Bool16 valid = kFalse16;
   if (sink_->CheckTag(&tag, &valid) != 0 || !valid) return;
-  slot.kind = tag.IsStatus() ? KindOf(tag.ItemName()) : TagKind::kItem;
+  slot.kind = tag.IsStatus() ? TagKindOf(tag.ItemName()) : TagKind::kItem;
   if (slot.kind != TagKind::kItem) {
     const auto command = Make<HostCommand>(&tag, false);
     slot.valid = sink_->SetupCommand(&tag, command.Get(), reads_.Get(), tagManager_.Get()) == 0;
@@ -173,18 +150,16 @@ void Driver::SetUpTag(TagSlot& slot) {
 }
 
 void Driver::Teardown() {
+  if (ready_ && log_) log_->Line("stopped channel " + std::to_string(channelNumber_));
   ready_ = false;
   if (table_) UnregisterChannel(table_.get());
   table_.reset();
   line_.reset();
-  lineProblem_.clear();
   if (log_) log_->Close();
   slots_.clear();
-  devices_.clear();
+  link_ = LinkStatus{};
   reads_.Reset();
   scans_ = 0;
-  lineUp_ = false;
-  linePolled_ = true;
 }
 
 }  // namespace kv::kernel

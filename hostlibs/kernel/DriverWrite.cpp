@@ -1,8 +1,10 @@
-// OnDataWrite: the queued writes through their write commands, acknowledged or reported.
+// OnDataWrite: the queued writes through their write commands, acknowledged or reported. A
+// refusal of the inverter ends a write; a failure on the line keeps it until it expires.
 #include "hostlibs/kernel/Clock.h"
 #include "hostlibs/kernel/Driver.h"
 #include "hostlibs/kernel/FailureText.h"
 #include "hostlibs/kernel/SinkCalls.h"
+#include "hostlibs/kernel/WriteOutcome.h"
 
 namespace kv::kernel {
 
@@ -12,18 +14,23 @@ std::string Driver::WritePass(bool& allGood) {
     failures.push_back(dropped + ": dropped, the write queue was full");
     log_->Line("FAILED write " + dropped + ": dropped, the write queue was full");
   }
+  ExpireWrites(failures);
   int32_t sent = 0;
   int32_t done = 0;
-  OpenLineAgain();
+  line_->Reopen();
   for (const QueuedWrite& write : table_->Writes()) {
     const TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
     if (slot.kind != TagKind::kItem) {
       WriteLinkTag(write);
       continue;
     }
-    const DeviceState* device = DeviceOf(*slot.tag.Get());
-    if (!linePolled_ || !device || !device->polled) {
+    DeviceState* device = DeviceOf(*slot.tag.Get());
+    if (!device || !link_.Polls(*device)) {
       table_->WriteWaiting(write, "waiting: its device is not polled");
+      continue;
+    }
+    if (!device->MayAsk(clock_->SteadyMs())) {
+      table_->WriteWaiting(write, "waiting: its device is demoted");
       continue;
     }
     ++sent;
@@ -33,6 +40,15 @@ std::string Driver::WritePass(bool& allGood) {
   std::string text =
       std::to_string(sent) + " writes sent, " + std::to_string(done) + " acknowledged";
   return WithFailures(text, failures);
+}
+
+// Writes older than the channel's expiry leave the queue unsent.
+void Driver::ExpireWrites(std::vector<std::string>& failures) {
+  const std::string expired = ExpiryText(policy_.writeExpiryMs);
+  for (const std::string& named : table_->TakeExpired(policy_.writeExpiryMs, expired, NowMs())) {
+    failures.push_back(named + ": " + expired);
+    log_->Line("FAILED write " + named + ": " + expired);
+  }
 }
 
 // One write through a write command set up by the driver for the tag's new value.
@@ -63,6 +79,13 @@ bool Driver::WriteOne(const QueuedWrite& write, std::vector<std::string>& failur
   }
   tag.RestoreGood();
   const std::string reason = FailureReason(outcome);
+  if (EndsWrite(outcome)) {
+    const std::string refused = reason + ": " + RefusalMeaning(outcome.last.nakCode);
+    table_->WriteRefused(write, refused, NowMs());
+    failures.push_back(named + ": " + refused + "; not sent again");
+    log_->Line("FAILED write " + named + ": " + refused + "; not sent again");
+    return false;
+  }
   table_->WriteFailed(write, reason, NowMs());
   failures.push_back(named + ": " + reason + "; kept for the next write pass");
   return false;
@@ -72,7 +95,7 @@ bool Driver::WriteOne(const QueuedWrite& write, std::vector<std::string>& failur
 void Driver::WriteLinkTag(const QueuedWrite& write) {
   TagSlot& slot = slots_.at(static_cast<size_t>(write.tag));
   const bool on = write.value.number != 0;
-  if (slot.kind == TagKind::kEnCommLink) linePolled_ = on;
+  if (slot.kind == TagKind::kEnCommLink) link_.SetLinePolled(on);
   if (slot.kind == TagKind::kEnDeviceLink)
     if (DeviceState* device = DeviceOf(*slot.tag.Get())) device->polled = on;
   log_->Line("polling of " + slot.name + " (" + slot.tag->Address() + ") " + (on ? "on" : "off"));

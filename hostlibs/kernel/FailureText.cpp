@@ -1,3 +1,4 @@
+// How a failed transaction is named in the answers.
 #include "hostlibs/kernel/FailureText.h"
 
 namespace kv::kernel {

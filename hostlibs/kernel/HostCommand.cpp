@@ -1,3 +1,4 @@
+// The command object the driver sets up, and the list of read commands.
 #include "hostlibs/kernel/HostCommand.h"
 
 #include <algorithm>

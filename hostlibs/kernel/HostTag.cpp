@@ -1,3 +1,4 @@
+// The tag object the driver checks and fills.
 #include "hostlibs/kernel/HostTag.h"
 
 #include "base/Boundary.h"

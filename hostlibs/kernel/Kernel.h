@@ -1,4 +1,4 @@
-// The kernel's entry object: one driver object per CreateDriver, working or scripted.
+// The kernel's entry object: one working driver object per CreateDriver.
 #pragma once
 
 #include "host/Kernel.h"
@@ -8,13 +8,6 @@ namespace kv::kernel {
 
 class Kernel final : public RefCounted<IKernel, &kIKernelId> {
  public:
-  Kernel();
-  ~Kernel() override;
-
-  // Counted in the record, then as every kernel object counts.
-  int32_t KV_CALL AddRef() override;
-  int32_t KV_CALL Release() override;
-
   int32_t KV_CALL CreateDriver(IDrEvent* event, IDriver** driver) override;
 };
 

@@ -1,3 +1,4 @@
+// Reading a channel's tags from the project file.
 #include "hostlibs/kernel/ProjectFile.h"
 
 #include <cerrno>

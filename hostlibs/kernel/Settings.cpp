@@ -1,3 +1,4 @@
+// The kernel's settings: a host program's, else the environment's.
 #include "hostlibs/kernel/Settings.h"
 
 #include <map>

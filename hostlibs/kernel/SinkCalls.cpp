@@ -1,3 +1,4 @@
+// Calls to the driver's event sink for its properties, options and texts.
 #include "hostlibs/kernel/SinkCalls.h"
 
 #include "platform/CodePage.h"

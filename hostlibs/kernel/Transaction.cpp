@@ -1,89 +1,80 @@
+// The transaction: request out, reply in through the framing, retries and the second wait.
 #include "hostlibs/kernel/Transaction.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
-
-#include "platform/OleValues.h"
 
 namespace kv::kernel {
 namespace {
 
-constexpr char kStx = 0x02;
-constexpr char kAck = 0x06;
-constexpr char kNak = 0x15;
-constexpr char kCr = 0x0D;
-constexpr char kFrameStarts[] = {kStx, kAck, kNak, 0};
-
 struct Reply {
-  std::string frame;  // from the first frame start on
-  std::string noise;  // what came before it
+  std::string frame;     // from the due reply's frame start on
+  std::string noise;     // bytes outside any frame
+  std::string setAside;  // whole replies of other stations
 };
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Every frame carries its station in the two bytes after its first. A whole reply from
-// another station than the request's is late, the answer to an earlier request.
-bool OtherStation(const std::string& frame, const std::string& request) {
-  if (frame.size() < 3 || request.size() < 3) return false;
-  return Upper(frame[1]) != Upper(request[1]) || Upper(frame[2]) != Upper(request[2]);
+// A whole reply from another station than the request's is late, the answer to an earlier
+// request.
+bool OtherStation(const ReplyFraming& framing, const std::string& frame,
+                  const std::string& request) {
+  const size_t end = framing.stationAt + framing.stationLength;
+  if (frame.size() < end || request.size() < end) return false;
+  for (size_t i = framing.stationAt; i < end; ++i)
+    if (Upper(frame[i]) != Upper(request[i])) return true;
+  return false;
 }
 
-// Reads until a CR that follows a frame start; noise ahead of the frame (even noise ending in
-// a CR) and late replies of other stations are set aside.
-Reply ReadReply(SerialLine& line, const std::string& request, uint32_t timeoutMs) {
+// Reads until a terminator that follows a frame start; noise ahead of the frame (even noise
+// ending in a terminator) and whole replies of other stations are set aside.
+Reply ReadReply(Line& line, const ReplyFraming& framing, const std::string& request,
+                uint32_t timeoutMs) {
   Reply reply;
   std::string bytes;
   for (;;) {
-    const bool ended = line.ReadUntil(kCr, timeoutMs, bytes);
-    const size_t start = bytes.find_first_of(kFrameStarts);
-    if (start == std::string::npos || (ended && OtherStation(bytes.substr(start), request))) {
+    const bool ended = line.ReadUntil(framing.terminator, timeoutMs, bytes);
+    const size_t start = bytes.find_first_of(framing.frameStarts);
+    if (start == std::string::npos) {
       reply.noise += bytes;
       bytes.clear();
       if (ended) continue;
       return reply;
     }
     reply.noise += bytes.substr(0, start);
+    if (ended && OtherStation(framing, bytes.substr(start), request)) {
+      reply.setAside += bytes.substr(start);
+      bytes.clear();
+      continue;
+    }
     reply.frame = bytes.substr(start);
     return reply;
   }
 }
 
-WideText WideBytes(const std::string& bytes) {
-  WideText wide;
-  for (const char byte : bytes) wide += static_cast<OleChar>(static_cast<uint8_t>(byte));
-  return wide;
+char RefusalCode(const ReplyFraming& framing, const std::string& frame) {
+  if (frame.empty() || frame[0] != framing.refusalStart) return 0;
+  if (frame.size() <= framing.refusalCodeAt) return 0;
+  const char code = frame[framing.refusalCodeAt];
+  return code == framing.terminator ? '\0' : code;
 }
 
-Result Judge(IDrEvent& sink, HostCommand& command, const std::string& frame, Attempt& attempt) {
-  if (frame.empty()) return attempt.reply.empty() ? Result::kTimeout : Result::kIncomplete;
-  const OwnedBstr text(WideBytes(frame));
-  Bool16 accepted = kFalse16;
-  Bool16 refused = kFalse16;
-  sink.CheckReply(text.Get(), &command, &accepted, &refused, nullptr);
-  if (refused) {
-    if (frame[0] == kNak && frame.size() > 3 && frame[3] != kCr) attempt.nakCode = frame[3];
-    return Result::kRefused;
-  }
-  if (!accepted) return frame.back() == kCr ? Result::kWrongSum : Result::kIncomplete;
-  return sink.DecodeReply(text.Get(), &command) == 0 ? Result::kGood : Result::kDecodeFailed;
-}
-
-int32_t ReplyTimeout(HostCommand& command) {
-  return command.Timeout() > 0 ? command.Timeout() : kFallbackTimeoutMs;
-}
-
-Attempt Send(SerialLine& line, IDrEvent& sink, HostCommand& command, const std::string& request) {
+Attempt Send(Line& line, const ReplyFraming& framing, const std::string& request,
+             uint32_t timeoutMs, const std::function<Result(const std::string&)>& judge) {
   Attempt attempt;
   attempt.request = request;
   try {
     line.DropInput();
     line.Write(request);
-    const Reply reply = ReadReply(line, request, static_cast<uint32_t>(ReplyTimeout(command)));
-    attempt.reply = reply.noise + reply.frame;
-    attempt.result = Judge(sink, command, reply.frame, attempt);
+    const Reply reply = ReadReply(line, framing, request, timeoutMs);
+    attempt.reply = reply.noise + reply.setAside + reply.frame;
+    if (reply.frame.empty()) {
+      attempt.result = reply.noise.empty() ? Result::kTimeout : Result::kIncomplete;
+    } else {
+      attempt.result = judge(reply.frame);
+      if (attempt.result == Result::kRefused) attempt.nakCode = RefusalCode(framing, reply.frame);
+    }
   } catch (const std::exception& failure) {
     attempt.result = Result::kLineError;
     attempt.error = failure.what();
@@ -113,23 +104,26 @@ const char* ResultText(Result result) {
   return "?";
 }
 
-Outcome RunCommand(SerialLine& line, IDrEvent& sink, HostCommand& command,
-                   const std::function<void(const Attempt&)>& seen) {
+Outcome RunTransaction(Line& line, LineClock& clock, const ReplyFraming& framing,
+                       const TransactionPlan& plan, const ReplyJudge& judge,
+                       const AttemptSeen& seen) {
   Outcome outcome;
-  const std::vector<std::string> frames = command.Frames();
-  const int32_t tries = 1 + std::max(command.Retries(), 0);
-  for (size_t index = 0; index < frames.size(); ++index) {
-    command.SetRequestIndex(static_cast<int32_t>(index));
+  const int32_t tries = 1 + std::max(plan.retries, 0);
+  for (size_t index = 0; index < plan.frames.size(); ++index) {
+    const auto judgeThis = [&](const std::string& frame) { return judge(index, frame); };
     for (int32_t attempt = 0; attempt < tries; ++attempt) {
       if (attempt > 0) ++outcome.retries;
-      outcome.last = Send(line, sink, command, frames[index]);
+      outcome.last = Send(line, framing, plan.frames[index], plan.timeoutMs, judgeThis);
       outcome.result = outcome.last.result;
       seen(outcome.last);
       // A reply still on its way must not be taken for the next request's: the line gets the
       // time-out once more, and the next request drops what came meanwhile.
       if (outcome.result == Result::kTimeout || outcome.result == Result::kIncomplete)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ReplyTimeout(command)));
+        clock.Wait(plan.timeoutMs);
       if (outcome.result == Result::kGood || outcome.result == Result::kLineError) break;
+      if (outcome.result == Result::kRefused && plan.finalRefusal &&
+          plan.finalRefusal(outcome.last.nakCode))
+        break;
     }
     if (outcome.result != Result::kGood) return outcome;
   }

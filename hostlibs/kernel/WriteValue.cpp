@@ -1,3 +1,4 @@
+// Parsing the values host programs write.
 #include "hostlibs/kernel/WriteValue.h"
 
 #include <charconv>

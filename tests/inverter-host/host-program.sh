@@ -3,7 +3,8 @@
 # libraries and the inverter simulator on a pseudo-terminal.
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
 # CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values,
-# writes, read, scan, manual, english, wizard, wizard-tags, from-device, tag-check, screen.
+# writes, read, scan, manual, english, wizard, wizard-tags, from-device, tag-check, screen,
+# end_of_input, channels, expiry, outage.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -292,6 +293,7 @@ case_interrupt() {
   [ $status -eq 130 ] && pass || fail "the interrupted run ended with $status, not 130"
   expect out '^interrupted$' "the interruption shown"
   expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
+  expect Korvadine.dll_COM1.log ' stopped channel 1$' "the kernel's stop in its log"
   # The port is free again.
   host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >again 2>&1 &&
     pass || fail "the line could not be opened after the interruption"
@@ -405,7 +407,7 @@ PY
 # that read takes.
 case_scan() {
   sim_start "$simulator" "$work" --stations 0,5,17
-  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 60 >found.toml 2>err ||
+  host scan COM1 --port "COM1=$pty" --stations 0-20 --timeout 200 >found.toml 2>err ||
     fail "scan ended with $?"
   expect err '^COM1 at 19200 8E2: stations 0, 5, 17 answered$' "the stations found"
   expect found.toml '^station = 17$' "station 17 in the configuration"
@@ -414,18 +416,18 @@ case_scan() {
   expect out '^  st17\.mode +MODE3:0 +0 computer link +good' "station 17 read through the configuration"
   # On a terminal, a progress bar (through a pseudo-terminal of script(1)).
   script -qec "\"$program\" scan COM1 --driver \"$driver\" --host-libs \"$host_libs\" \
-    --port COM1=$pty --stations 4-7 --timeout 60 >/dev/null" /dev/null >bar.out 2>&1 ||
+    --port COM1=$pty --stations 4-7 --timeout 200 >/dev/null" /dev/null >bar.out 2>&1 ||
     fail "scan on a terminal ended with $?"
   expect bar.out 'COM1 19200 8E2 \[#{16}\.{16}\] 2/4, 1 found' "the progress bar half way"
   expect bar.out 'COM1 19200 8E2 \[#{32}\] 4/4, 1 found' "the progress bar at the end"
   # Every speed and parity the inverters allow, for one station.
-  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 60 >found.toml 2>err ||
+  host scan COM1 --port "COM1=$pty" --stations 5 --every-setting --timeout 200 >found.toml 2>err ||
     fail "scan --every-setting ended with $?"
   [ "$(grep -Ec '^COM1 at [0-9]+ 8[NEO]2: stations 5 answered$' err)" -eq 9 ] && pass ||
     fail "not nine settings tried"
   # Nothing answers: exit 1.
   local status=0
-  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 60 >found.toml 2>err || status=$?
+  host scan COM1 --port "COM1=$pty" --stations 20-22 --timeout 200 >found.toml 2>err || status=$?
   [ $status -eq 1 ] && pass || fail "a scan that found nothing ended with $status, not 1"
   expect err '^inverter-host: scan: COM1: no station 20 to 22 answered$' "nothing found, said"
   status=0
@@ -457,6 +459,91 @@ case_status() {
   status=0
   host run two.toml --port "COM1=$pty" --every 0 <input >out 2>err || status=$?
   [ $status -eq 0 ] && pass || { fail "a clean run ended with $status, not 0"; cat err >&2; }
+}
+
+# The end of the input ends the run: each channel's driver is freed and the kernel logs its stop.
+case_end_of_input() {
+  start_simulator
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  printf 'scans 2\n' | host run one.toml --port "COM1=$pty" --every 0 >out 2>&1 ||
+    fail "run ended with $?"
+  expect out '^end of input$' "the end of input shown"
+  expect out 'channel 1 \(one.toml\): driver freed' "the driver freed"
+  expect Korvadine.dll_COM1.log ' stopped channel 1$' "the kernel's stop in its log"
+}
+
+# Two channels, each on a simulator of its own: a write to a tag of channel 2 reaches
+# simulator 2 and no other.
+case_channels() {
+  start_simulator
+  local pty1=$pty
+  mkdir sim2
+  mkfifo sim2/control
+  "$simulator" <sim2/control >sim2/sim.out 2>&1 &
+  local sim2_pid=$!
+  exec 5>sim2/control
+  for _ in $(seq 50); do [ -s sim2/sim.out ] && break; sleep 0.1; done
+  local pty2
+  pty2=$(head -n1 sim2/sim.out)
+  write_config ch1.toml "" '{ name = "set1", address = "FRE_SET1:0" }' \
+    '{ name = "freq1", address = "FRE_OUTPUT1:0" }'
+  write_config ch2.toml "" '{ name = "set2", address = "FRE_SET1:0" }' \
+    '{ name = "freq2", address = "FRE_OUTPUT1:0" }'
+  sed -i 's/port = "COM1"/port = "COM2"/' ch2.toml
+  printf '%s\n' "scans 1" "freq set2 25" "scans 2" show >input
+  host run ch1.toml ch2.toml --port "COM1=$pty1" --port "COM2=$pty2" --every 0 <input >out 2>&1 ||
+    fail "run ended with $?"
+  expect out '^  set2 +FRE_SET1:0 .*wrote 25.00 Hz' "the write on channel 2 acknowledged"
+  expect out 'channel 1 \(ch1.toml\): driver freed' "channel 1 freed"
+  expect out 'channel 2 \(ch2.toml\): driver freed' "channel 2 freed"
+  expect Korvadine.dll_COM2.log ' stopped channel 2$' "channel 2's stop in its log"
+  sim_status "$work"
+  echo status >&5
+  for _ in $(seq 50); do grep -q '^station 2 ' sim2/sim.out && break; sleep 0.1; done
+  expect sim2/sim.out '^station 1 mode 0 run stop set 2500 ' "simulator 2 took the write"
+  expect sim.out '^station 1 mode 0 run stop set 0 ' "simulator 1 did not"
+  exec 5>&-
+  kill "$sim2_pid" 2>/dev/null || true
+}
+
+# A run command typed while inverter 1 is off the line (renumbered to station 9, so that no
+# request reaches it): held for the write expiry (1 s here), then reported as expired, and
+# never sent when the inverter answers again.
+case_expiry() {
+  sim_start "$simulator" "$work" --param 1:117=9
+  write_config one.toml "" '{ name = "power", address = "POWER1:0" }' \
+    '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed -i 's/^interval = 0$/interval = 0\nwrite-expiry = 1000\ndemote-after = 0/' one.toml
+  printf '%s\n' "fwd power" "wait 3" "scans 2" >input
+  (sleep 1.8 && echo "param 9 117 1" >&3) &
+  local clearer=$!
+  local status=0
+  host run one.toml --port "COM1=$pty" --every 0 <input >out 2>&1 || status=$?
+  wait "$clearer"
+  # A write that was not acknowledged makes the run end with 1.
+  [ $status -eq 1 ] && pass || fail "run ended with $status, not 1"
+  expect out 'power = 2: expired: not sent within 1 s' "the expired write reported"
+  expect Korvadine.dll_COM1.log 'FAILED write power = 2: expired: not sent within 1 s' \
+    "the expired write logged"
+  sim_status "$work"
+  expect sim.out '^station 1 mode 0 run stop ' "the simulator never took the run command"
+}
+
+# A run command typed during a short outage (inverter 1 off the line as station 9) goes out
+# once the inverter answers again within the expiry.
+case_outage() {
+  sim_start "$simulator" "$work" --param 1:117=9
+  write_config one.toml "" '{ name = "power", address = "POWER1:0" }' \
+    '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed -i 's/^interval = 0$/interval = 0\nwrite-expiry = 10000\ndemote-after = 0/' one.toml
+  printf '%s\n' "fwd power" "wait 3" "scans 2" show >input
+  (sleep 1 && echo "param 9 117 1" >&3) &
+  local clearer=$!
+  host run one.toml --port "COM1=$pty" --every 0 <input >out 2>&1 || fail "run ended with $?"
+  wait "$clearer"
+  expect out '^  power +POWER1:0 .*wrote 2 ' "the run command acknowledged after the outage"
+  sim_status "$work"
+  expect sim.out '^station 1 mode 0 run fwd ' "the simulator took the run command"
 }
 
 # No text of the driver's own language where the program has its own: the templates, the

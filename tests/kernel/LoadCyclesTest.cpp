@@ -18,8 +18,8 @@
 namespace kv::test {
 namespace {
 
-TEST(LoadCycles, ScriptedKernelLeavesNothingBehind) {
-  const ScopedSetting scripted("KV_SCRIPTED_KERNEL", "1");
+// Tests named ...Standin... run in a pass of their own with the stand-in kernel found first.
+TEST(LoadCycles, StandinKernelLeavesNothingBehind) {
   ExpectCyclesLeaveNothing([](HostBlock&) {}, true);
 }
 
@@ -42,9 +42,8 @@ TEST(LoadCycles, WorkingKernelWithoutItsPortLeavesNothingBehind) {
 
 // The host thread that called IniDriver never calls FreeDriver: the process ends with the
 // manager, its bridge and the kernel library still there.
-TEST(ProcessExit, WithALiveDriverEndsCleanly) {
+TEST(ProcessExit, WithALiveStandinDriverEndsCleanly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const ScopedSetting scripted("KV_SCRIPTED_KERNEL", "1");
   struct Case {
     const char* name;
     bool threadStaysAlive;

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "host/Kernel.h"
-#include "hostlibs/kernel/KernelScript.h"
 #include "platform/Library.h"
 #include "platform/Lock.h"
 #include "platform/Thread.h"
 #include "support/HostLibraries.h"
 #include "support/Worker.h"
+#include "support/standin-kernel/KernelScript.h"
 
 namespace kv {
 namespace {

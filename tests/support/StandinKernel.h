@@ -10,7 +10,7 @@
 
 #include "host/Kernel.h"
 #include "platform/Library.h"
-#include "hostlibs/kernel/KernelScript.h"
+#include "support/standin-kernel/KernelScript.h"
 
 namespace kv::test {
 

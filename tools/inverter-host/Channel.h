@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DriverLibrary.h"
@@ -22,6 +23,8 @@ struct Channel {
   Block block;
   std::vector<Tag> tags;
   std::string devicePath;  // the device the port name stands for, when the channel says
+  // Kernel settings of this channel (KORVADINE_WRITE_EXPIRY_MS, ...) and their values.
+  std::vector<std::pair<std::string, std::string>> kernelSettings;
 };
 
 // "line1", "line1.pdb" and "line1.tags" all name the channel "line1".

@@ -41,6 +41,7 @@ Channel FromConfig(const std::string& path, const DriverLibrary& driver,
   channel.block = driver.NewBlock();
   channel.tags = config.tags;
   channel.devicePath = config.devicePath;
+  channel.kernelSettings = config.kernelSettings;
   WizardRun wizard(hostLibs);
   const EditResult result = wizard.WithPlan(driver, channel.block, *config.plan);
   if (result.confirmed) {

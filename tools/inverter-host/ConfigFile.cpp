@@ -19,7 +19,9 @@ using kv::wizard::WizardPlan;
 const std::vector<std::string> kTopKeys = {"tags", "line", "protocol", "inverter"};
 const std::vector<std::string> kLineKeys = {"port",   "device",    "baud",
                                             "parity", "data-bits", "stop-bits"};
-const std::vector<std::string> kProtocolKeys = {"timeout", "interval", "read-retry", "write-retry"};
+const std::vector<std::string> kProtocolKeys = {"timeout",     "interval",     "read-retry",
+                                                "write-retry", "write-expiry", "demote-after",
+                                                "demote-for"};
 const std::vector<std::string> kInverterKeys = {"entry", "type", "station"};
 const std::vector<std::string> kTagKeys = {"name", "address"};
 
@@ -127,6 +129,15 @@ void ReadProtocol(ConfigFile& config, const Reader& reader, const toml::table& r
   params.interval = reader.Number(protocol, "interval", -1, 0, 65535);
   params.readRetry = reader.Number(protocol, "read-retry", -1, 0, 255);
   params.writeRetry = reader.Number(protocol, "write-retry", -1, 0, 255);
+  // The kernel's write expiry and demotion of silent inverters (ms, count, ms; 0 turns off).
+  const std::pair<const char*, const char*> kernelKeys[] = {
+      {"write-expiry", "KORVADINE_WRITE_EXPIRY_MS"},
+      {"demote-after", "KORVADINE_DEMOTE_AFTER"},
+      {"demote-for", "KORVADINE_DEMOTE_FOR_MS"}};
+  for (const auto& [key, setting] : kernelKeys) {
+    const int32_t value = reader.Number(protocol, key, -1, 0, 86400000);
+    if (value >= 0) config.kernelSettings.emplace_back(setting, std::to_string(value));
+  }
 }
 
 const toml::array* Array(const Reader& reader, const toml::table& root, const char* key) {

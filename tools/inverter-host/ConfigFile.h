@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Channel.h"
@@ -23,6 +24,7 @@ struct ConfigFile {
   std::vector<std::string> inverterOrigins;  // "file:line" of each inverter of the plan
   std::vector<Tag> tags;
   std::string devicePath;
+  std::vector<std::pair<std::string, std::string>> kernelSettings;  // from [protocol]
 };
 
 bool IsConfigFile(const std::string& path);  // by its ".toml" ending

@@ -8,9 +8,18 @@ namespace kvhost {
 
 void SetKernelSettings(const Arguments& arguments, const std::vector<Channel>& channels,
                        const Kernel& kernel) {
-  for (const Channel& channel : channels)
+  for (size_t i = 0; i < channels.size(); ++i) {
+    const Channel& channel = channels[i];
     if (!channel.devicePath.empty())
       kernel.Set("KORVADINE_PORT_" + PortName(channel.block), channel.devicePath);
+    // Channel i + 1's own settings.
+    for (const auto& [name, value] : channel.kernelSettings) {
+      std::string own = name;
+      own += "_";
+      own += std::to_string(i + 1);
+      kernel.Set(own, value);
+    }
+  }
   for (const std::string& port : arguments.Values("--port")) {
     const size_t equals = port.find('=');
     if (equals == 0 || equals == std::string::npos || equals + 1 == port.size())

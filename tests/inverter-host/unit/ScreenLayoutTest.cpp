@@ -28,9 +28,12 @@ ScreenState ManyTags(int count) {
   snapshot.number = 1;
   snapshot.name = "line.toml";
   snapshot.state.lineUp = 1;
-  for (int i = 0; i < count; ++i)
-    snapshot.tags.push_back(
-        Record(("t" + std::to_string(i)).c_str(), "FRE_OUTPUT1:0", 3000, KV_QUALITY_GOOD));
+  for (int i = 0; i < count; ++i) {
+    // Appended piece by piece: GCC 12 at -O3 misreads a literal plus a temporary.
+    std::string name = "t";
+    name += std::to_string(i);
+    snapshot.tags.push_back(Record(name.c_str(), "FRE_OUTPUT1:0", 3000, KV_QUALITY_GOOD));
+  }
   snapshot.deviceStatus = "entry 1, station 1, A500: link up, polled; requests 5, good 5\n";
   state.notes.push_back({"started", false});
   state.trend = {"t0", "Hz", {0, 10, 20, 30}};

@@ -356,34 +356,33 @@ TEST_F(KernelLine, EnDeviceLinkFalseStopsPollingThatDevice) {
   EXPECT_EQ(Value("Link2"), 1);
 }
 
-TEST_F(KernelLine, WriteRefusedByTheInverterIsReportedAndKept) {
-  block.SetRetries(1, 0);
+// A refusal no repeat mends (NAK A: not in computer-link operation) ends the write: reported
+// with its meaning and mend, neither retried nor sent by a later pass.
+TEST_F(KernelLine, WriteRefusedByTheInverterEndsThere) {
+  block.SetRetries(1, 1);
   ASSERT_TRUE(Start("Set1 = FRE_SET0\nMode1 = MODE0\n").ok);
   ASSERT_EQ(simulator.Control("set 1 mode 2"), "ok");  // PU operation: no link writes
   ASSERT_EQ(host.QueueWrite(kChannel, "Set1", "1000"), "");
 
-  for (int pass = 1; pass <= 2; ++pass) {
-    SCOPED_TRACE("write pass " + std::to_string(pass));
-    const Answer refused = host.OnDataWrite();
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.text.find("Set1 (FRE_SET0) = 1000: refused (NAK A)"), std::string::npos)
-        << refused.text;
-    const KvTagRecord set = Tag("Set1");
-    EXPECT_EQ(set.writeState, KV_WRITE_FAILED);
-    EXPECT_NE(std::string(set.writeMessage).find("NAK A"), std::string::npos) << set.writeMessage;
-    EXPECT_EQ(host.Channel(kChannel)->pendingWrites, 1);
-    EXPECT_EQ(Counter(0, "NAKs"), 2 * pass);  // the write and its retry
-  }
-  EXPECT_NE(Log().find("FAILED write Set1 (FRE_SET0)"), std::string::npos) << Log();
-  EXPECT_EQ(Field(simulator.Status(1), "set"), "0");
+  const Answer refused = host.OnDataWrite();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.text.find("Set1 (FRE_SET0) = 1000: refused (NAK A): the inverter is not in "
+                              "computer-link operation; write MODE = 0 first"),
+            std::string::npos)
+      << refused.text;
+  const KvTagRecord set = Tag("Set1");
+  EXPECT_EQ(set.writeState, KV_WRITE_REFUSED);
+  EXPECT_NE(std::string(set.writeMessage).find("NAK A"), std::string::npos) << set.writeMessage;
+  EXPECT_EQ(host.Channel(kChannel)->pendingWrites, 0);
+  EXPECT_EQ(Counter(0, "NAKs"), 1);  // not retried
+  EXPECT_NE(Log().find("FAILED write Set1 (FRE_SET0) = 1000: refused (NAK A)"), std::string::npos)
+      << Log();
 
   ASSERT_EQ(simulator.Control("set 1 mode 0"), "ok");
-  const Answer accepted = host.OnDataWrite();
-  EXPECT_TRUE(accepted.ok) << accepted.text;
-  EXPECT_EQ(Tag("Set1").writeState, KV_WRITE_DONE);
-  EXPECT_EQ(Value("Set1"), 1000);
-  EXPECT_EQ(host.Channel(kChannel)->pendingWrites, 0);
-  EXPECT_EQ(Field(simulator.Status(1), "set"), "1000");
+  EXPECT_TRUE(host.OnDataWrite().ok);
+  EXPECT_EQ(Counter(0, "NAKs"), 1);
+  EXPECT_EQ(Tag("Set1").writeState, KV_WRITE_REFUSED);
+  EXPECT_EQ(Field(simulator.Status(1), "set"), "0");
 }
 
 // The driver asks for one queued write per tag ("WriteQueueOverrite"): a newer value takes

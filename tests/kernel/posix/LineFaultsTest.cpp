@@ -103,13 +103,15 @@ struct ReplyFault {
   std::string fault;   // the simulator's faults, by spaces, each for one request
   std::string reason;  // in the scan's or the pass's text; empty: the reply is still taken
   std::string writeReason;
+  bool endsWrite = false;  // a refusal that ends the write: it is not sent again
 };
 
 std::vector<ReplyFault> ReplyFaults() {
   std::vector<ReplyFault> faults;
   for (const char code : std::string("0123456789ABCDEF")) {
     const std::string refused = std::string("refused (NAK ") + code + ")";
-    faults.push_back({std::string("nak=") + code, refused, refused});
+    const bool ends = code == 'A' || code == 'B' || code == 'C';
+    faults.push_back({std::string("nak=") + code, refused, refused, ends});
   }
   const std::vector<ReplyFault> others = {
       {"bad-sum", "wrong sum check", ""},  // an ACK carries no sum check
@@ -153,6 +155,18 @@ TEST_F(LineFaults, EveryReplyFaultOnAReadAndOnAWrite) {
     const Answer pass = host.OnDataWrite();
     if (c.writeReason.empty()) {
       EXPECT_TRUE(pass.ok) << pass.text;
+    } else if (c.endsWrite) {
+      EXPECT_FALSE(pass.ok);
+      EXPECT_NE(pass.text.find("Set1 (FRE_SET0) = " + written + ": " + c.writeReason + ": "),
+                std::string::npos)
+          << pass.text;
+      EXPECT_NE(pass.text.find("; not sent again"), std::string::npos) << pass.text;
+      EXPECT_EQ(Tag("Set1").writeState, KV_WRITE_REFUSED);
+      EXPECT_EQ(host.Channel(kChannel)->pendingWrites, 0);
+      const Answer again = host.OnDataWrite();
+      EXPECT_EQ(again.text, "0 writes sent, 0 acknowledged");
+      EXPECT_EQ(Tag("Set1").writeState, KV_WRITE_REFUSED);
+      continue;
     } else {
       EXPECT_FALSE(pass.ok);
       EXPECT_NE(pass.text.find("Set1 (FRE_SET0) = " + written + ": " + c.writeReason),

@@ -4,7 +4,7 @@
 
 #include "host/Kernel.h"
 #include "hostlibs/kernel/DriverObject.h"
-#include "hostlibs/kernel/KernelScript.h"
+#include "support/standin-kernel/KernelScript.h"
 
 namespace kv::standin {
 

@@ -1,9 +1,10 @@
-#include "hostlibs/kernel/ScriptedDriver.h"
+// The scripted driver object: each method recorded and answered from the script.
+#include "support/standin-kernel/ScriptedDriver.h"
 
 #include "base/Boundary.h"
-#include "hostlibs/kernel/Control.h"
 #include "platform/OleString.h"
 #include "platform/OleValues.h"
+#include "support/standin-kernel/Control.h"
 
 namespace kv::standin {
 
