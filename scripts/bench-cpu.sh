@@ -99,13 +99,16 @@ done
 sleep 3
 declare -A start_lines
 for n in $(seq "$lines"); do start_lines[$n]=$(wc -l <"$work/sim$n/out"); done
-read -r cpu0 sw0 < <(sample)
+# The lines' window and the CPU's are taken apart: a sample under Wine takes a while.
 t0=$(date +%s%N)
+read -r cpu0 sw0 < <(sample)
+c0=$(date +%s%N)
 sleep "$seconds"
+c1=$(date +%s%N)
 read -r cpu1 sw1 < <(sample)
-t1=$(date +%s%N)
 declare -A end_lines
 for n in $(seq "$lines"); do end_lines[$n]=$(wc -l <"$work/sim$n/out"); done
+t1=$(date +%s%N)
 echo quit >&4
 exec 4>&-
 wait $host || true
@@ -124,10 +127,10 @@ for n in $(seq "$lines"); do
   transactions=$((transactions + count))
   ratios+=("$(awk -v ms="$ms" -v ns="$elapsed_ns" 'BEGIN { printf "%.3f", ms * 1e6 / ns }')")
 done
-awk -v cpu=$((cpu1 - cpu0)) -v ns="$elapsed_ns" -v sw=$((sw1 - sw0)) -v tx="$transactions" \
+awk -v cpu=$((cpu1 - cpu0)) -v ns="$elapsed_ns" -v cns=$((c1 - c0)) -v sw=$((sw1 - sw0)) -v tx="$transactions" \
   -v lines="$lines" -v build="$([ $windows -eq 1 ] && echo 'DLL under Wine' || echo native)" \
   -v ratios="${ratios[*]}" 'BEGIN {
     n = split(ratios, r, " "); lo = r[1]; sum = 0
     for (i = 1; i <= n; i++) { sum += r[i]; if (r[i] < lo) lo = r[i] }
     printf "%s, %d line(s): %.1f s, %d transactions, CPU %.3f s a minute (%.2f%% of a core), %.2f wake-ups a transaction, line ratio mean %.3f, lowest %.3f\n",
-      build, lines, ns / 1e9, tx, cpu / ns * 60, cpu / ns * 100, sw / tx, sum / n, lo }'
+      build, lines, ns / 1e9, tx, cpu / cns * 60, cpu / cns * 100, sw / tx, sum / n, lo }'
