@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +37,17 @@ class PseudoTerminal {
   const std::string& Slave() const { return slave_; }
   void Send(const std::string& bytes) const {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Reads and discards `count` bytes the line sent, in large pieces, for at most five seconds.
+  void Drain(size_t count) const {
+    std::string buffer(65536, '\0');
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (count > 0 && std::chrono::steady_clock::now() < end) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 10) <= 0) continue;
+      const ssize_t got = read(master_, buffer.data(), std::min(buffer.size(), count));
+      if (got > 0) count -= static_cast<size_t>(got);
+    }
   }
   // What the line sent, `count` bytes, waiting at most a second in all.
   std::string Take(size_t count) const {
@@ -108,6 +120,26 @@ TEST(SerialLinePty, RepliesLongerOrShorterThanTheLastToTheRequestAreReadWhole) {
     rest.join();
     EXPECT_EQ(reply, whole);
   }
+}
+
+// A request the other end takes only after a while: its reply, there as soon as the request
+// has left, is within the time-out counted from the end of the request, though not from the
+// start of the write.
+TEST(SerialLinePty, TheReplyDeadlineCountsFromTheEndOfTheRequest) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  // More than the pseudo-terminal holds, so that the write waits for the test to read it.
+  const std::string request(1 << 18, 'r');
+  std::thread peer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    pty.Drain(request.size());
+    pty.Send(kAck + "01\r");
+  });
+  line.Write(request);
+  peer.join();
+  std::string reply;
+  EXPECT_TRUE(line.ReadUntil('\r', 200, reply));
+  EXPECT_EQ(reply, kAck + "01\r");
 }
 
 TEST(SerialLinePty, AReplyCutShortIsHandedOutAtTheDeadline) {
