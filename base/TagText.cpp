@@ -1,3 +1,4 @@
+// The tag name and address checks: why a name or an address cannot be one, in words.
 #include "base/TagText.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading one line of text from a stream: LF or NUL ends it, an overlong line is cut off.
 #include "base/TextLine.h"
 
 namespace kv {

@@ -1,6 +1,6 @@
-/* Version data of the driver's own file: the Windows resource script and the POSIX version
-   service both read this one header, so both builds describe the file alike. Plain
-   preprocessor definitions only, for the resource compiler's sake. */
+// Version data of the driver's own file: the Windows resource script and the POSIX version
+// service both read this one header, so both builds describe the file alike. Plain
+// preprocessor definitions only, for the resource compiler's sake.
 #ifndef KV_VERSION_DATA_H
 #define KV_VERSION_DATA_H
 

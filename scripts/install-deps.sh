@@ -6,7 +6,9 @@ set -euo pipefail
 scope=${1:-all}
 
 native_pkgs=(cmake g++ make libgtest-dev libgmock-dev googletest clang libclang-rt-14-dev clang-tidy
-  python3 libbenchmark-dev valgrind libtomlplusplus-dev libncurses-dev tmux)
+  python3 libbenchmark-dev valgrind libtomlplusplus-dev libncurses-dev tmux libmodbus-dev
+  libmosquitto-dev mosquitto mosquitto-clients mbpoll python3-pymodbus nlohmann-json3-dev
+  libcpp-httplib-dev libjs-dygraphs chromium)
 windows_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine
   wine32:i386 locales)
 windows_locale=zh_CN.GBK

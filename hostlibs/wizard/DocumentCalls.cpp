@@ -1,3 +1,4 @@
+// The stand-in wizard's scripted calls on the driver's document and the answers it records.
 #include "DocumentCalls.h"
 
 #include "StandinTexts.h"

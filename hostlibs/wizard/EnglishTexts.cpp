@@ -1,3 +1,4 @@
+// The wizard's English texts: the welcome, parameter labels and help, station refusals.
 #include "EnglishTexts.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The serial line's answers taken and checked one by one, with the help text of each.
 #include "LineAnswers.h"
 
 #include <charconv>

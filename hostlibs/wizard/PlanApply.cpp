@@ -1,3 +1,4 @@
+// Applying a host program's plan to the wizard's state: line, parameters and devices.
 #include "PlanApply.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The prompter: questions on standard output, trimmed answers read a bounded line at a time.
 #include "Prompter.h"
 
 #include <cerrno>

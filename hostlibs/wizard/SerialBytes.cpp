@@ -1,3 +1,4 @@
+// The serial line read from and written to the settings bytes, and described in words.
 #include "SerialBytes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The tags page: templates read, addresses made, tags judged, loaded and saved.
 #include "TagsPage.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The terminal dialog: the questions on the line, parameters, devices and tags, in order.
 #include "TerminalDialog.h"
 
 #include <algorithm>

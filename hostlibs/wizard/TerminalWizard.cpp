@@ -1,3 +1,4 @@
+// The terminal wizard's interface methods: initialization, the run and the results handed back.
 #include "TerminalWizard.h"
 
 #include <algorithm>

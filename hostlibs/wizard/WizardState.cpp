@@ -1,3 +1,4 @@
+// The wizard's state read from the document, and the document's judgement of types and stations.
 #include "WizardState.h"
 
 #include "EnglishTexts.h"

@@ -1,3 +1,4 @@
+// The POSIX environment service: settings from the process environment.
 #include "platform/Environment.h"
 
 #include <cstdlib>

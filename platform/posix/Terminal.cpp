@@ -1,3 +1,4 @@
+// The POSIX terminal test: isatty on the stream's descriptor.
 #include "platform/Terminal.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Building version resource images and looking up a value in one by its path.
 #include "VersionImage.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The Windows environment service: settings from the process environment.
 #include "platform/Environment.h"
 
 #include <windows.h>

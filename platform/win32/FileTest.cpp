@@ -1,3 +1,4 @@
+// The Windows file test: a path that names an existing file, not a directory.
 #include "platform/FileTest.h"
 
 #include <windows.h>

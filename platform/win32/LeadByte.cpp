@@ -1,3 +1,4 @@
+// Lead bytes of the system's ANSI code page, as Windows reports them.
 #include "platform/LeadByte.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Libraries loaded by their Windows name or by path, with the system's reason for a failure.
 #include "platform/Library.h"
 
 #include <windows.h>

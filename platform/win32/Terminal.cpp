@@ -1,3 +1,4 @@
+// The Windows terminal test: _isatty on the stream's descriptor.
 #include "platform/Terminal.h"
 
 #include <io.h>

@@ -1,3 +1,4 @@
+// OLE strings and variants: lengths, the terminator and copies that own their string.
 #include <gtest/gtest.h>
 
 #include "platform/OleString.h"

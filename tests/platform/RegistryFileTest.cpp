@@ -1,3 +1,4 @@
+// The registry of the POSIX build: values read from registry files in their export forms.
 #include <gtest/gtest.h>
 
 #include <string>

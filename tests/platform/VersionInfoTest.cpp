@@ -1,3 +1,4 @@
+// The version service: the driver file's fixed part, translation and texts; none for others.
 #include <gtest/gtest.h>
 
 #include <cstring>

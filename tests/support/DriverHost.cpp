@@ -1,3 +1,4 @@
+// The test host: the driver and kernel libraries loaded, the exports called, tags read.
 #include "support/DriverHost.h"
 
 #include <cstring>

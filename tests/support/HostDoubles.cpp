@@ -1,3 +1,4 @@
+// The test doubles of the host's objects: stored values, set answers and the call record.
 #include "support/HostDoubles.h"
 
 #include "model/BaseFunc.h"

@@ -1,3 +1,4 @@
+// The tests' hold on the stand-in kernel: its call record in words and its script's messages.
 #include "support/StandinKernel.h"
 
 #include <algorithm>

@@ -21,3 +21,10 @@ add_test(NAME host_program_over_tcp_under_wine
     --host-libs ${KV_HOSTLIB_DIR}
     --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
 set_tests_properties(host_program_over_tcp_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+
+# The Windows build's serve says that the gateway is not in it, and ends with status 2.
+add_test(NAME host_program_serve_not_in_windows
+  COMMAND sh -c "out=$(\"$@\" 2>&1); status=$?; echo \"$out\"; [ $status -eq 2 ] && echo \"$out\" | grep -q 'inverter-host: serve: not in this build; the gateway (Modbus TCP and MQTT) is in the native Linux build'"
+    sh ${KV_WINE_RUNNER} --prefix ${KV_WINE_PREFIX} $<TARGET_FILE:inverter-host> serve line1.toml)
+set_tests_properties(host_program_serve_not_in_windows PROPERTIES FIXTURES_REQUIRED wine
+  TIMEOUT ${KV_WINE_TIMEOUT})

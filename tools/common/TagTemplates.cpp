@@ -1,3 +1,4 @@
+// Reading a driver's tag templates through GetTagAddrList, and the names of access codes.
 #include "tools/common/TagTemplates.h"
 
 #include <cstring>

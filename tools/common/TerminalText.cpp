@@ -1,3 +1,4 @@
+// The terminal escape: control bytes, escape sequences and broken UTF-8 made visible.
 #include "tools/common/TerminalText.h"
 
 #include <cstdint>

@@ -46,9 +46,9 @@ void ChannelRunner::Start() {
   thread_ = std::thread([this] { Run(); });
 }
 
-void ChannelRunner::Write(const std::string& tag, const std::string& value) {
+void ChannelRunner::Write(const std::string& tag, const std::string& value, WriteReport report) {
   std::lock_guard lock(mutex_);
-  writes_.emplace_back(tag, value);
+  writes_.push_back({tag, value, std::move(report)});
   wake_.notify_all();
 }
 
@@ -98,24 +98,39 @@ bool ChannelRunner::Initialise() {
 }
 
 void ChannelRunner::SendWrites() {
-  std::deque<std::pair<std::string, std::string>> writes;
+  std::deque<AskedWrite> writes;
   {
     std::lock_guard lock(mutex_);
     writes.swap(writes_);
   }
-  for (const auto& [tag, value] : writes) {
-    const std::string refusal = kernel_.Write(number_, tag, value);
+  std::vector<std::pair<AskedWrite, std::string>> asked;
+  for (AskedWrite& write : writes) {
+    std::string refusal = kernel_.Write(number_, write.tag, write.value);
     if (refusal.empty()) {
-      written_.insert(tag);
+      written_.insert(write.tag);
     } else {
       ++refusedWrites_;
-      listener_.OnFailure("write " + tag + " " + value + ": " + refusal);
+      listener_.OnFailure("write " + write.tag + " " + write.value + ": " + refusal);
     }
+    if (write.report) asked.emplace_back(std::move(write), std::move(refusal));
   }
   KvChannelRecord state;
-  if (!kernel_.ChannelState(number_, state) || state.pendingWrites == 0) return;
-  const DriverAnswer answer = driver_.OnDataWrite(number_, 0);
-  if (!answer.ok) listener_.OnFailure(Where() + ": write: " + Shown(answer.text));
+  if (kernel_.ChannelState(number_, state) && state.pendingWrites != 0) {
+    const DriverAnswer answer = driver_.OnDataWrite(number_, 0);
+    if (!answer.ok) listener_.OnFailure(Where() + ": write: " + Shown(answer.text));
+  }
+  Report(asked);
+}
+
+void ChannelRunner::Report(const std::vector<std::pair<AskedWrite, std::string>>& asked) const {
+  if (asked.empty()) return;
+  const std::vector<KvTagRecord> tags = kernel_.Tags(number_);
+  for (const auto& [write, refusal] : asked) {
+    KvTagRecord record{};
+    for (const KvTagRecord& tag : tags)
+      if (write.tag == tag.name) record = tag;
+    write.report(refusal, record);
+  }
 }
 
 void ChannelRunner::Scan() {

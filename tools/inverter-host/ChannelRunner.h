@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -45,6 +46,10 @@ class ChannelListener {
   ~ChannelListener() = default;
 };
 
+// What became of a write after the write pass that took it: the kernel's refusal (empty when
+// it was queued) and the tag's record after the pass.
+using WriteReport = std::function<void(const std::string& refusal, const KvTagRecord& record)>;
+
 class ChannelRunner {
  public:
   ChannelRunner(int32_t number, Channel channel, const DriverLibrary& driver, const Kernel& kernel,
@@ -55,12 +60,16 @@ class ChannelRunner {
 
   void Start();
   // Queues a write of `value` (the kernel's value text) to `tag`; it goes out before the next
-  // scan's reads.
-  void Write(const std::string& tag, const std::string& value);
+  // scan's reads. `report`, when given, is called on the runner's thread after that pass.
+  void Write(const std::string& tag, const std::string& value, WriteReport report = {});
   // Asks the thread to send what is queued, free the driver and end; Join waits for that.
   void Stop();
   void Join();
 
+  // The kernel's table of the channel now (also mid-scan); empty while not initialised.
+  std::vector<KvTagRecord> Tags() const { return kernel_.Tags(number_); }
+  bool State(KvChannelRecord& record) const { return kernel_.ChannelState(number_, record); }
+  int32_t Number() const { return number_; }
   bool HasTag(const std::string& tag) const;
   std::string AddressOf(const std::string& tag) const;
   int Scans() const { return scans_.load(); }
@@ -90,7 +99,14 @@ class ChannelRunner {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::string>> writes_;
+  struct AskedWrite {
+    std::string tag;
+    std::string value;
+    WriteReport report;
+  };
+  void Report(const std::vector<std::pair<AskedWrite, std::string>>& asked) const;
+
+  std::deque<AskedWrite> writes_;
   bool stop_ = false;
   std::atomic<int> scans_{0};
   std::atomic<bool> finished_{false};

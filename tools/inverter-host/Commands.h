@@ -29,6 +29,7 @@ extern const Subcommand kConfigureSubcommand;
 extern const Subcommand kRunSubcommand;
 extern const Subcommand kReadSubcommand;
 extern const Subcommand kScanSubcommand;
+extern const Subcommand kServeSubcommand;
 
 // Every subcommand, in the order the usage lists them.
 const std::vector<const Subcommand*>& Subcommands();

@@ -16,7 +16,8 @@ namespace {
 
 using kv::wizard::WizardPlan;
 
-const std::vector<std::string> kTopKeys = {"tags", "line", "protocol", "inverter"};
+// [serve] is the gateway's, read by serve (serve/ServeSettings.cpp).
+const std::vector<std::string> kTopKeys = {"tags", "line", "protocol", "inverter", "serve"};
 const std::vector<std::string> kLineKeys = {"port",   "device",    "baud",
                                             "parity", "data-bits", "stop-bits"};
 const std::vector<std::string> kProtocolKeys = {"timeout",     "interval",     "read-retry",

@@ -9,7 +9,8 @@
 
 namespace kvhost {
 
-PollSetup::PollSetup(const Arguments& arguments) {
+PollSetup::PollSetup(const Arguments& arguments,
+                     const std::function<void(std::vector<Channel>&)>& prepare) {
   const LineOptions line = ReadLineOptions(arguments);
   const std::string hostLibs = arguments.Value("--host-libs");
   memoryManager_ = LoadMemoryManager(hostLibs);
@@ -18,6 +19,7 @@ PollSetup::PollSetup(const Arguments& arguments) {
   for (const std::string& path : arguments.Operands())
     channels_.push_back(OpenChannel(path, *driver_, hostLibs));
   for (Channel& channel : channels_) ApplyLineOptions(line, channel.block);
+  if (prepare) prepare(channels_);
   Start(arguments);
 }
 

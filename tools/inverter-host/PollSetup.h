@@ -3,6 +3,7 @@
 // file and settings.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,10 @@ class Arguments;
 
 class PollSetup {
  public:
-  // The operands name the channels. Throws Failure or UsageError naming what it cannot use.
-  explicit PollSetup(const Arguments& arguments);
+  // The operands name the channels; `prepare`, when given, may add to them before the project
+  // file is written. Throws Failure or UsageError naming what it cannot use.
+  explicit PollSetup(const Arguments& arguments,
+                     const std::function<void(std::vector<Channel>&)>& prepare = {});
   PollSetup(const Arguments& arguments, std::vector<Channel> channels);
 
   const Kernel& kernel() const { return *kernel_; }

@@ -17,6 +17,7 @@
 #include "NearestName.h"
 #include "NumberText.h"
 #include "PollSetup.h"
+#include "RunSession.h"
 #include "Screen.h"
 #include "TagFormat.h"
 #include "WriteCheck.h"
@@ -185,48 +186,9 @@ void CheckWatch(const std::vector<std::string>& names, const std::vector<Channel
 
 int Run(const Arguments& arguments) {
   if (arguments.Operands().empty()) throw UsageError("run needs at least one CHANNEL");
-  const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
-  const int every = static_cast<int>(arguments.Number("--every", 1, 0));
-  if (arguments.Has("--no-input") && scans == 0)
+  if (arguments.Has("--no-input") && !arguments.Has("--scans"))
     throw UsageError("--no-input needs --scans (or the run would only end on Ctrl-C)");
-
-  const PollSetup setup(arguments);
-  const Kernel& kernel = setup.kernel();
-  const DriverLibrary& driver = setup.driver();
-  const std::vector<Channel>& channels = setup.channels();
-  const std::vector<std::string> watch = WatchList(arguments.Value("--watch"));
-  CheckWatch(watch, channels);
-
-  std::unique_ptr<Trend> trend;
-  if (arguments.Has("--trend"))
-    trend = std::make_unique<Trend>(arguments.Value("--trend"), channels);
-  for (int signal : kEndingSignals) std::signal(signal, OnInterrupt);
-  // The full screen needs the run's own signal handlers in place first.
-  std::unique_ptr<RunView> view;
-  if (!arguments.Has("--plain")) view = OpenFullScreen(trend, watch);
-  if (!view) view = std::make_unique<Monitor>(every, watch, std::move(trend));
-  RunView& monitor = *view;
-  Runners runners;
-  for (size_t i = 0; i < channels.size(); ++i)
-    runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
-                                                      driver, kernel, monitor, scans));
-  for (const auto& runner : runners) runner->Start();
-  std::unique_ptr<InputReader> reader;
-  LineSource* input = arguments.Has("--no-input") ? nullptr : monitor.Input();
-  if (!input && !arguments.Has("--no-input")) {
-    reader = std::make_unique<InputReader>();
-    input = reader.get();
-  }
-  const int refused = Supervise(runners, monitor, input);
-  for (const auto& runner : runners) runner->Stop();
-  for (const auto& runner : runners) runner->Join();
-  // Every driver is freed by now, on its channel's thread.
-  monitor.Close();
-  if (interrupted) return 128 + interrupted;
-  const std::string summary = Summary(runners, channels, refused);
-  if (summary.empty()) return 0;
-  std::fprintf(stderr, "inverter-host: run: %s\n", kvtools::TerminalText(summary).c_str());
-  return 1;
+  return RunSession(arguments, nullptr);
 }
 
 constexpr Option kOptions[] = {
@@ -246,6 +208,54 @@ constexpr Option kOptions[] = {
 };
 
 }  // namespace
+
+int RunSession(const Arguments& arguments, SessionHooks* hooks) {
+  const int scans = static_cast<int>(arguments.Number("--scans", 0, 1));
+  const int every = static_cast<int>(arguments.Number("--every", 1, 0));
+  const PollSetup setup(arguments, [hooks](std::vector<Channel>& channels) {
+    if (hooks) hooks->Prepare(channels);
+  });
+  const Kernel& kernel = setup.kernel();
+  const DriverLibrary& driver = setup.driver();
+  const std::vector<Channel>& channels = setup.channels();
+  const std::vector<std::string> watch = WatchList(arguments.Value("--watch"));
+  CheckWatch(watch, channels);
+
+  std::unique_ptr<Trend> trend;
+  if (arguments.Has("--trend"))
+    trend = std::make_unique<Trend>(arguments.Value("--trend"), channels);
+  for (int signal : kEndingSignals) std::signal(signal, OnInterrupt);
+  // The full screen needs the run's own signal handlers in place first.
+  std::unique_ptr<RunView> view;
+  if (!arguments.Has("--plain")) view = OpenFullScreen(trend, watch);
+  if (!view) view = std::make_unique<Monitor>(every, watch, std::move(trend));
+  RunView& monitor = *view;
+  ChannelListener& listener = hooks ? hooks->Listener(monitor) : monitor;
+  Runners runners;
+  for (size_t i = 0; i < channels.size(); ++i)
+    runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
+                                                      driver, kernel, listener, scans));
+  if (hooks) hooks->Starting(runners);
+  for (const auto& runner : runners) runner->Start();
+  std::unique_ptr<InputReader> reader;
+  LineSource* input = arguments.Has("--no-input") ? nullptr : monitor.Input();
+  if (!input && !arguments.Has("--no-input")) {
+    reader = std::make_unique<InputReader>();
+    input = reader.get();
+  }
+  const int refused = Supervise(runners, monitor, input);
+  for (const auto& runner : runners) runner->Stop();
+  for (const auto& runner : runners) runner->Join();
+  // Every driver is freed by now, on its channel's thread.
+  if (hooks) hooks->Stopped();
+  monitor.Close();
+  if (interrupted) return 128 + interrupted;
+  const std::string summary = Summary(runners, channels, refused);
+  if (summary.empty()) return 0;
+  std::fprintf(stderr, "inverter-host: %s: %s\n", hooks ? "serve" : "run",
+               kvtools::TerminalText(summary).c_str());
+  return 1;
+}
 
 const Subcommand kRunSubcommand = {
     "run",

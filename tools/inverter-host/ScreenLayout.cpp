@@ -72,7 +72,8 @@ bool IsLink(const std::string& item) {
 
 ScreenColour TagColour(const KvTagRecord& tag) {
   if (tag.quality == KV_QUALITY_INVALID || tag.writeState == KV_WRITE_FAILED ||
-      tag.writeState == KV_WRITE_DROPPED)
+      tag.writeState == KV_WRITE_DROPPED || tag.writeState == KV_WRITE_REFUSED ||
+      tag.writeState == KV_WRITE_EXPIRED)
     return ScreenBad;
   if (tag.quality == KV_QUALITY_OUT_OF_SERVICE) return ScreenOff;
   if (tag.access == 1) return ScreenPlain;

@@ -162,6 +162,10 @@ std::string FormatWrite(const KvTagRecord& tag) {
       return "FAILED " + value + ": " + ExplainFailure(tag.writeMessage);
     case KV_WRITE_DROPPED:
       return "DROPPED " + value;
+    case KV_WRITE_REFUSED:
+      return "REFUSED " + value + ": " + ExplainFailure(tag.writeMessage);
+    case KV_WRITE_EXPIRED:
+      return "EXPIRED " + value + ": " + ExplainFailure(tag.writeMessage);
     case KV_WRITE_NONE:
       return "";
     default:

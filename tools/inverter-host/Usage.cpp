@@ -93,7 +93,8 @@ std::string UsageHint(const Subcommand& command) {
 
 const std::vector<const Subcommand*>& Subcommands() {
   static const std::vector<const Subcommand*> all = {
-      &kTagsSubcommand, &kConfigureSubcommand, &kRunSubcommand, &kReadSubcommand, &kScanSubcommand};
+      &kTagsSubcommand, &kConfigureSubcommand, &kRunSubcommand, &kReadSubcommand, &kScanSubcommand,
+      &kServeSubcommand};
   return all;
 }
 

@@ -1,3 +1,4 @@
+// The benchmark's cases: the host program's line settings and tags for each.
 #include "Cases.h"
 
 namespace linebench {

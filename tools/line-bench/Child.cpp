@@ -1,3 +1,4 @@
+// The child process: started on pipes, its lines read and written within limits, awaited.
 #include "Child.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The fixed-sleep baseline: requests sent on the raw line, replies taken after each sleep.
 #include "FixedSleepPoller.h"
 
 #include <fcntl.h>

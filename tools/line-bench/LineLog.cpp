@@ -1,3 +1,4 @@
+// Reading the simulator's log of transactions, and the least time the line needs for them.
 #include "LineLog.h"
 
 #include <exception>

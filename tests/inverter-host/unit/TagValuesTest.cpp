@@ -113,13 +113,29 @@ TEST(TagReasons, TheKernelsOwnReasonIsTakenWhereItsRecordHasOne) {
   EXPECT_EQ(KernelReason(Plain{1}), "");
 }
 
-TEST(TagValues, AWriteStateNotKnownIsNoAcknowledgement) {
-  KvTagRecord tag = Tag("set", "FRE_SET1:0", 1, KV_QUALITY_GOOD);
-  tag.writeValue = 3000;
-  tag.writeState = 5;
-  std::strncpy(tag.writeMessage, "refused (NAK C)", sizeof tag.writeMessage - 1);
-  EXPECT_EQ(FormatWrite(tag),
-            "NOT DONE 30.00 Hz (write state 5): refused (NAK C: data range error)");
+TEST(TagValues, WriteStatesNameTheirOutcome) {
+  struct Case {
+    int32_t state;
+    const char* message;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {KV_WRITE_REFUSED, "refused (NAK C)", "REFUSED 30.00 Hz: refused (NAK C: data range error)"},
+      {KV_WRITE_EXPIRED, "expired: not sent within 5 s",
+       "EXPIRED 30.00 Hz: expired: not sent within 5 s"},
+      {KV_WRITE_DONE, "", "wrote 30.00 Hz"},
+      // A state this program does not know is no acknowledgement.
+      {99, "refused (NAK C)",
+       "NOT DONE 30.00 Hz (write state 99): refused (NAK C: data range error)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    KvTagRecord tag = Tag("set", "FRE_SET1:0", 1, KV_QUALITY_GOOD);
+    tag.writeValue = 3000;
+    tag.writeState = c.state;
+    std::strncpy(tag.writeMessage, c.message, sizeof tag.writeMessage - 1);
+    EXPECT_EQ(FormatWrite(tag), c.shown);
+  }
 }
 
 TEST(TagReasons, NakCodesAreExplained) {

@@ -1,3 +1,4 @@
+// Host texts from the host's memory manager, and none without its library.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The driver DLL's version resource: its fixed part, translation and string table.
 #include <gtest/gtest.h>
 
 #include <windows.h>

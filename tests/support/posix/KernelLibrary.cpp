@@ -1,3 +1,4 @@
+// Whether the kernel or driver library is loaded, asked of the dynamic linker.
 #include "support/KernelLibrary.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// POSIX: the open file descriptors and the heap bytes malloc has handed out.
 #include "support/ProcessUse.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// Whether the kernel or driver DLL is loaded, asked of the system's module list.
 #include "support/KernelLibrary.h"
 
 #include <windows.h>

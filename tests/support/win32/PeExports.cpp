@@ -1,3 +1,4 @@
+// Reading a 32-bit PE file's export table from its bytes: library name, names, function count.
 #include "support/win32/PeExports.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stdcall probe in i686 assembly: pushes the arguments, calls, measures the stack pointer.
 #include "support/win32/StackProbe.h"
 
 // cdecl on i686 Windows: the C name carries a leading underscore.
