@@ -111,8 +111,8 @@ TEST_F(KernelTcp, RefusesToStartWhenTheServerIsUnreachable) {
   MapPort(device);
   const Answer started = Start(kTags);
   EXPECT_FALSE(started.ok);
-  EXPECT_NE(started.text.find("COM1"), std::string::npos) << started.text;
-  EXPECT_NE(started.text.find(device), std::string::npos) << started.text;
+  EXPECT_NE(started.text.find("COM1 (" + device + "): cannot connect: "), std::string::npos)
+      << started.text;
 }
 
 }  // namespace
