@@ -27,6 +27,8 @@ std::optional<int64_t> ReadInteger(std::string_view text, const IntegerRules& ru
     text.remove_prefix(1);
   }
   if (text.empty() || (rules.maxDigits > 0 && text.size() > rules.maxDigits)) return std::nullopt;
+  // A range wholly above or below zero takes no number of the other sign.
+  if ((negative && rules.min > 0) || (!negative && rules.max < 0)) return std::nullopt;
   // The magnitude is checked after every digit, so it never grows past 2^36.
   const uint64_t limit = static_cast<uint64_t>(negative ? -rules.min : rules.max);
   uint64_t magnitude = 0;
@@ -36,7 +38,10 @@ std::optional<int64_t> ReadInteger(std::string_view text, const IntegerRules& ru
     magnitude = magnitude * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
     if (magnitude > limit) return std::nullopt;
   }
-  return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  const int64_t value =
+      negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  if (value < rules.min || value > rules.max) return std::nullopt;
+  return value;
 }
 
 }  // namespace kv

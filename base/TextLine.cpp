@@ -4,10 +4,14 @@
 namespace kv {
 
 TextLine ReadTextLine(std::FILE* in, size_t limit) {
+  return ReadTextLine([in] { return std::fgetc(in); }, limit);
+}
+
+TextLine ReadTextLine(const std::function<int()>& next, size_t limit) {
   TextLine line;
   bool any = false;
   bool tooLong = false;
-  for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
+  for (int c = next(); c != EOF; c = next()) {
     any = true;
     if (c == '\n' || c == '\0') {
       line.end = tooLong ? TextLineEndTooLong : c == '\n' ? TextLineEndFeed : TextLineEndNul;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace kv {
@@ -25,5 +26,7 @@ struct TextLine {
 // The next line of `in`, of at most `limit` bytes. A line too long is read to its end (LF, NUL
 // or the end of the input) without being kept.
 TextLine ReadTextLine(std::FILE* in, size_t limit);
+// The same over any source of bytes: `next` gives the next byte, or EOF when none is left.
+TextLine ReadTextLine(const std::function<int()>& next, size_t limit);
 
 }  // namespace kv

@@ -1,9 +1,6 @@
 // The driver log file: time-stamped lines, opened and closed by the kernel.
 #include "hostlibs/kernel/LogFile.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "base/Error.h"
 #include "hostlibs/kernel/Clock.h"
 
@@ -17,21 +14,22 @@ void LogFile::Open(const std::string& path) {
   Close();
   std::lock_guard<std::mutex> hold(lock_);
   path_ = path;
-  file_ = std::fopen(path.c_str(), "a");
-  if (!file_) throw Error("cannot open the log file " + path + ": " + ErrnoText(errno));
+  try {
+    file_.Open(path);
+  } catch (const Error& failure) {
+    throw Error("cannot open the log file " + path + ": " + failure.what());
+  }
 }
 
 void LogFile::Close() {
   std::lock_guard<std::mutex> hold(lock_);
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  file_.Close();
 }
 
 void LogFile::Line(const std::string& text) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (!file_) return;
-  std::fprintf(file_, "%s %s\n", UtcText(NowMs()).c_str(), text.c_str());
-  std::fflush(file_);
+  if (!file_.IsOpen()) return;
+  file_.WriteLine(UtcText(NowMs()) + ' ' + text);
 }
 
 }  // namespace kv::kernel

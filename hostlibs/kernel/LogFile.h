@@ -1,12 +1,12 @@
 // The driver log: the object handed to the driver, and the file the kernel writes.
 #pragma once
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "host/Channel.h"
 #include "hostlibs/kernel/RefCounted.h"
+#include "platform/PlainFile.h"
 
 namespace kv::kernel {
 
@@ -30,7 +30,8 @@ class LogFile final : public RefCounted<ILogFile, &kILogFileId> {
 
  private:
   std::mutex lock_;
-  std::FILE* file_ = nullptr;
+  // Written with the system's calls: a line never waits for a C stream another thread holds.
+  AppendFile file_;
   std::string path_;
   bool verbose_ = false;
 };

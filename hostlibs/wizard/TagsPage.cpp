@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "SerialBytes.h"
+#include "base/TagText.h"
 #include "base/Utf8.h"
 
 namespace kv::wizard {
@@ -63,12 +64,9 @@ std::string TemplateAddress(const std::string& item, long entry, long sub) {
 }
 
 std::string TagNameRefusal(const std::string& name) {
-  if (name.empty() || name.size() >= static_cast<size_t>(kPlanText))
-    return "a tag name has 1 to " + std::to_string(kPlanText - 1) + " characters";
-  for (char c : name)
-    if (c == ' ' || c == '\t' || c == '=' || c == '#' || c == ';' ||
-        static_cast<unsigned char>(c) < 0x20)
-      return "'" + name + "': a tag name holds no blanks, '=', '#' or ';'";
+  // The grammar the host program's files and the kernel's project reader hold names to.
+  if (const std::string fault = TagNameFault(name); !fault.empty())
+    return "'" + name + "': " + fault;
   if (name[0] == '-') return "'" + name + "': a tag name does not start with '-'";
   return std::string();
 }

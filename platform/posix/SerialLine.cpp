@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "PortHolder.h"
 #include "TermiosMode.h"
@@ -108,6 +109,16 @@ struct SerialLine::Native {
   // the terminal lets it; throws kv::Error naming `port` when the line fails.
   void Receive(const std::string& port, size_t count, int64_t waitMs, std::string& pending) {
     WakeAfter(count);
+    // A wait for a minimum count still wakes the thread in the system at every byte that comes;
+    // sleeping for the time the rest takes first leaves one wake-up for all of it.
+    if (count > 1 && waitMs > 0) {
+      const auto rest =
+          std::chrono::microseconds(int64_t{characterUs} * static_cast<int64_t>(count));
+      const auto slept =
+          std::min<std::chrono::microseconds>(rest, std::chrono::milliseconds(waitMs));
+      std::this_thread::sleep_for(slept);
+      waitMs -= std::chrono::duration_cast<std::chrono::milliseconds>(slept).count();
+    }
     pollfd ready{fd, POLLIN, 0};
     const int woken = poll(&ready, 1, PollMs(waitMs));
     if (woken < 0 && errno != EINTR) LineFailure(port, "cannot receive", errno);

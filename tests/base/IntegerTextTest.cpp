@@ -14,6 +14,8 @@ constexpr IntegerRules kTyped{.leadingSpaces = true, .dollarHex = false};
 constexpr IntegerRules kTypedHex{.leadingSpaces = true, .dollarHex = false, .hex = true};
 constexpr IntegerRules kHexWord{
     .sign = false, .dollarHex = false, .hex = true, .maxDigits = 8, .min = 0, .max = UINT32_MAX};
+constexpr IntegerRules kCount{.dollarHex = false, .min = 1, .max = 100};
+constexpr IntegerRules kBelowZero{.dollarHex = false, .min = -100, .max = -1};
 constexpr IntegerRules kHexByte{
     .sign = false, .dollarHex = false, .hex = true, .maxDigits = 2, .min = 0, .max = 255};
 
@@ -48,6 +50,11 @@ TEST(ReadInteger, EachRuleSetTakesWhatItAllowsAndNothingElse) {
       {"hex word takes no sign", "-1", kHexWord, std::nullopt},
       {"hex byte", "e9", kHexByte, 0xE9},
       {"three digits for a byte", "001", kHexByte, std::nullopt},
+      {"below a least above zero", "-5", kCount, std::nullopt},
+      {"zero below a least above zero", "0", kCount, std::nullopt},
+      {"inside a range above zero", "+7", kCount, 7},
+      {"above a most below zero", "5", kBelowZero, std::nullopt},
+      {"inside a range below zero", "-7", kBelowZero, -7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -189,6 +189,14 @@ case_modbus() {
   expect serve.out 'unit 2 run = 0: (expired|no outcome)' "the log says the write expired"
   until_ok 10 sh -c "mbpoll -m tcp -p $mb_port -0 -1 -a 1 -t 3 -r 0 127.0.0.1 | grep -q '^\[0\]:[[:space:]]*3000'" ||
     fail "inverter 1 goes on answering while inverter 2 is silent"
+
+  # Two alarms: input register 4 holds the latest (0x30), 5 the one before it (0x10).
+  echo "alarm 1 0x10" >&3
+  echo "alarm 1 0x30" >&3
+  until_ok 10 sh -c "mbpoll -m tcp -p $mb_port -0 -1 -a 1 -t 3 -r 4 -c 2 127.0.0.1 | grep -q '^\[4\]:[[:space:]]*48'" ||
+    fail "input register 4 holds the latest alarm, 0x30"
+  mb -a 1 -t 3 -r 4 -c 2
+  expect mb.out '^\[5\]:[[:space:]]*16' "input register 5 holds the alarm before the latest, 0x10"
   stop_serve "$serve_pid" serve.out
 }
 
@@ -213,7 +221,16 @@ case_pymodbus() {
     for i in 0 1 2 3 4 5 6 7 8; do line+="$(mb_value "$i") "; done
     echo "${line% }"
   }
-  sleep 1
+  # The ramp's values settle before they are compared: two reads 0.5 s apart agree.
+  local settled="" previous current
+  previous=$(registers_now)
+  for _ in $(seq 30); do
+    sleep 0.5
+    current=$(registers_now)
+    [ "$current" = "$previous" ] && settled=yes && break
+    previous=$current
+  done
+  [ -n "$settled" ] || fail "the input registers did not settle within 15 s"
   local registers_before bits_before registers_after bits_after
   registers_before=$(registers_now)
   bits_before=$(bits_now)

@@ -681,13 +681,15 @@ case_tag_check() {
 # for the inverters of the wizard before it is taken; removed by -NAME; kept in CHANNEL.tags.
 case_wizard_tags() {
   printf '%s\n' "" "" "" "" "" "" "" "" "" 1 E500 1 "" tags \
-    f1 '?' FRE_OUTPUT 1 0 \
+    '[x' 'a]' f1 '?' FRE_OUTPUT 1 0 \
     bad STS 1 9 back \
     f2 2 2 0 CUR_OUTPUT 1 0 \
     link DEVICELINK 1 \
     -nosuch -f2 "" yes >answers
   host configure tp --new --answers answers >out 2>&1 || fail "configure ended with $?"
   expect out '^      FRE_OUTPUT  output frequency, in 0\.01 Hz$' "? lists the templates"
+  expect out "'\\[x': '\\[' at byte 1" "a name the project file would read as a section"
+  expect out "'a\\]': '\\]' at byte 2" "a name holding ']'"
   expect out "^    address 'STS1:9' refused by the driver" "a refused status bit"
   expect out "^    address 'FRE_OUTPUT2:0' refused by the driver" "an entry the wizard does not hold"
   expect out '^    no tag nosuch$' "removing an unknown tag"

@@ -28,3 +28,14 @@ add_test(NAME host_program_serve_not_in_windows
     sh ${KV_WINE_RUNNER} --prefix ${KV_WINE_PREFIX} $<TARGET_FILE:inverter-host> serve line1.toml)
 set_tests_properties(host_program_serve_not_in_windows PROPERTIES FIXTURES_REQUIRED wine
   TIMEOUT ${KV_WINE_TIMEOUT})
+
+# Eight channels with standard input open and idle: every one polls, none waits for input.
+add_test(NAME host_program_idle_input_under_wine
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle-input-channels.sh
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix-channels
+    --simulator ${KV_NATIVE_SIMULATOR}
+    --program $<TARGET_FILE:inverter-host>
+    --driver $<TARGET_FILE:Korvadine>
+    --host-libs ${KV_HOSTLIB_DIR})
+set_tests_properties(host_program_idle_input_under_wine PROPERTIES TIMEOUT 600
+  SKIP_RETURN_CODE 77)

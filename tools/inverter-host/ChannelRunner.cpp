@@ -183,6 +183,7 @@ void ChannelRunner::Run() {
   driver_.FreeDriver();
   listener_.OnMessage(Where() + ": driver freed");
   finished_ = true;
+  listener_.OnFinished();
 }
 
 void ChannelRunner::TakeWriteOutcomes() {

@@ -41,6 +41,7 @@ class ChannelListener {
   virtual void OnMessage(const std::string& text) = 0;  // a line for the person
   virtual void OnFailure(const std::string& text) = 0;  // "what: why", shown on stderr
   virtual void OnScan(const ScanSnapshot& snapshot) = 0;
+  virtual void OnFinished() {}  // the channel's thread has freed its driver and ends
 
  protected:
   ~ChannelListener() = default;

@@ -1,15 +1,41 @@
 #include "InputReader.h"
 
+#include <functional>
 #include <thread>
 
 #include "base/TextLine.h"
+#include "platform/PlainFile.h"
 
 namespace kvhost {
 namespace {
 
+// The input's bytes read with the system's call, not through the C stream: a thread blocked
+// here holds none of the run-time's stream locks, which the kernel's log must never wait for.
+class InputBytes {
+ public:
+  explicit InputBytes(std::FILE* in) : source_(in) {}
+  int Next() {
+    if (next_ == end_) {
+      const long got = source_.Read(buffer_, sizeof buffer_);
+      if (got <= 0) return EOF;
+      next_ = 0;
+      end_ = static_cast<size_t>(got);
+    }
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+
+ private:
+  kv::StreamBytes source_;
+  char buffer_[4096];
+  size_t next_ = 0;
+  size_t end_ = 0;
+};
+
 void ReadLines(std::FILE* in, InputReader::Shared& shared) {
+  InputBytes bytes(in);
+  const std::function<int()> next = [&bytes] { return bytes.Next(); };
   for (size_t number = 1;; ++number) {
-    kv::TextLine line = kv::ReadTextLine(in, kInputLineMax);
+    kv::TextLine line = kv::ReadTextLine(next, kInputLineMax);
     if (line.end == kv::TextLineEndOfInput) return;
     const std::string where = "input line " + std::to_string(number) + ": ";
     std::lock_guard lock(shared.mutex);
@@ -19,22 +45,27 @@ void ReadLines(std::FILE* in, InputReader::Shared& shared) {
     } else if (line.end == kv::TextLineEndNul) {
       shared.refusals.push_back(where + "a NUL byte: the input is no text, read no further");
       shared.ready.notify_all();
+      if (shared.onChange) shared.onChange();
       return;
     } else {
       shared.lines.push_back(std::move(line.text));
     }
     shared.ready.notify_all();
+    if (shared.onChange) shared.onChange();
   }
 }
 
 }  // namespace
 
-InputReader::InputReader(std::FILE* in) : shared_(std::make_shared<Shared>()) {
+InputReader::InputReader(std::FILE* in, std::function<void()> onChange)
+    : shared_(std::make_shared<Shared>()) {
+  shared_->onChange = std::move(onChange);
   std::thread([shared = shared_, in] {
     ReadLines(in, *shared);
     std::lock_guard lock(shared->mutex);
     shared->ended = true;
     shared->ready.notify_all();
+    if (shared->onChange) shared->onChange();
   }).detach();
 }
 

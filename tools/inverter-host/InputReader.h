@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,9 @@ constexpr size_t kInputLineMax = 4096;
 // ends the input, which then is no text.
 class InputReader final : public LineSource {
  public:
-  explicit InputReader(std::FILE* in = stdin);  // starts reading
+  // Starts reading; `onChange` is called on the reading thread after each line, refusal and the
+  // end, so that a waiting run can wake.
+  explicit InputReader(std::FILE* in = stdin, std::function<void()> onChange = {});
   std::optional<std::string> Next(std::chrono::milliseconds timeout) override;
   bool Ended() const override;
   // Why a line was not read ("input line 3: ..."), once each; nothing when none is left.
@@ -33,6 +36,7 @@ class InputReader final : public LineSource {
     std::deque<std::string> lines;
     std::deque<std::string> refusals;
     bool ended = false;
+    std::function<void()> onChange;
   };
 
  private:

@@ -21,6 +21,7 @@
 #include "Screen.h"
 #include "TagFormat.h"
 #include "WriteCheck.h"
+#include "platform/WakeEvent.h"
 #include "tools/common/TerminalText.h"
 
 namespace kvhost {
@@ -39,9 +40,33 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM};
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 #endif
 
+// What the run's supervisor waits on, while it waits on no terminal of its own.
+std::atomic<kv::WakeEvent*> runWake{nullptr};
+
 extern "C" void OnInterrupt(int signal) {
   interrupted = signal;
+  if (kv::WakeEvent* wake = runWake.load()) wake->Set();
 }
+
+// The view, and a wake-up for the supervisor whenever a channel has news.
+class WakingListener final : public ChannelListener {
+ public:
+  WakingListener(ChannelListener& view, kv::WakeEvent& wake) : view_(view), wake_(wake) {}
+  void OnMessage(const std::string& text) override { view_.OnMessage(text); }
+  void OnFailure(const std::string& text) override { view_.OnFailure(text); }
+  void OnScan(const ScanSnapshot& snapshot) override {
+    view_.OnScan(snapshot);
+    wake_.Set();
+  }
+  void OnFinished() override {
+    view_.OnFinished();
+    wake_.Set();
+  }
+
+ private:
+  ChannelListener& view_;
+  kv::WakeEvent& wake_;
+};
 
 // The state of the command script: commands held by "wait" or "scans", and the commands
 // refused before they reached a channel.
@@ -126,20 +151,39 @@ bool Execute(const std::string& line, Script& script, const Runners& runners, Ru
 }
 
 // Answers the number of input commands refused.
-int Supervise(const Runners& runners, RunView& monitor, LineSource* input) {
+// Without a wake-up (the full screen, which reads its terminal) the run looks again every tick;
+// with one it sleeps until a channel, the input or a signal wakes it, or a "wait" ends.
+constexpr auto kTick = std::chrono::milliseconds(50);
+
+void Pause(const Script& script, kv::WakeEvent* wake) {
+  if (!wake) {
+    std::this_thread::sleep_for(kTick);
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  const int64_t held =
+      script.holdUntil > now
+          ? std::chrono::ceil<std::chrono::milliseconds>(script.holdUntil - now).count()
+          : -1;
+  wake->Wait(held);
+}
+
+int Supervise(const Runners& runners, RunView& monitor, LineSource* input, kv::WakeEvent* wake) {
   Script script;
-  constexpr auto kTick = std::chrono::milliseconds(50);
   while (!interrupted && !AllFinished(runners)) {
     if (!input || Held(script, runners)) {
-      std::this_thread::sleep_for(kTick);
+      Pause(script, wake);
       continue;
     }
     while (std::optional<std::string> refusal = input->NextRefusal()) monitor.OnFailure(*refusal);
-    if (std::optional<std::string> line = input->Next(kTick)) {
+    if (std::optional<std::string> line =
+            input->Next(wake ? std::chrono::milliseconds(0) : kTick)) {
       if (!Execute(*line, script, runners, monitor)) return script.refused;
     } else if (input->Ended()) {
       monitor.OnMessage("end of input");
       return script.refused;
+    } else if (wake) {
+      wake->Wait(-1);
     }
   }
   if (interrupted) monitor.OnMessage(interrupted == SIGTERM ? "terminated" : "interrupted");
@@ -230,7 +274,11 @@ int RunSession(const Arguments& arguments, SessionHooks* hooks) {
   if (!arguments.Has("--plain")) view = OpenFullScreen(trend, watch);
   if (!view) view = std::make_unique<Monitor>(every, watch, std::move(trend));
   RunView& monitor = *view;
-  ChannelListener& listener = hooks ? hooks->Listener(monitor) : monitor;
+  ChannelListener& shown = hooks ? hooks->Listener(monitor) : monitor;
+  // Shared with the input's thread, which may outlive the run.
+  const auto wake = std::make_shared<kv::WakeEvent>();
+  WakingListener listener(shown, *wake);
+  runWake = wake.get();
   Runners runners;
   for (size_t i = 0; i < channels.size(); ++i)
     runners.push_back(std::make_unique<ChannelRunner>(static_cast<int32_t>(i + 1), channels[i],
@@ -239,11 +287,13 @@ int RunSession(const Arguments& arguments, SessionHooks* hooks) {
   for (const auto& runner : runners) runner->Start();
   std::unique_ptr<InputReader> reader;
   LineSource* input = arguments.Has("--no-input") ? nullptr : monitor.Input();
+  const bool viewInput = input != nullptr;
   if (!input && !arguments.Has("--no-input")) {
-    reader = std::make_unique<InputReader>();
+    reader = std::make_unique<InputReader>(stdin, [wake] { wake->Set(); });
     input = reader.get();
   }
-  const int refused = Supervise(runners, monitor, input);
+  const int refused = Supervise(runners, monitor, input, viewInput ? nullptr : wake.get());
+  runWake = nullptr;
   for (const auto& runner : runners) runner->Stop();
   for (const auto& runner : runners) runner->Join();
   // Every driver is freed by now, on its channel's thread.
