@@ -1,9 +1,10 @@
 // Opening, closing and reopening the channel's line.
 #include "hostlibs/kernel/LineKeeper.h"
 
+#include <string>
 #include <utility>
 
-#include "platform/SerialLine.h"
+#include "platform/DeviceLine.h"
 
 namespace kv::kernel {
 
@@ -24,7 +25,8 @@ bool LineKeeper::Reopen() {
   if (line_) return true;
   try {
     Open();
-    log_("opened " + port_ + " again (" + device_ + ")");
+    ++reopenings_;
+    log_("opened " + port_ + " again (" + device_ + "), reopening " + std::to_string(reopenings_));
     return true;
   } catch (const std::exception& failure) {
     const std::string reason = std::string("the line is closed: ") + failure.what();
@@ -42,7 +44,7 @@ void LineKeeper::Close(const std::string& reason) {
 
 std::unique_ptr<Line> SerialLineOpener::Open(const std::string& port, const std::string& device,
                                              const SerialSettings& settings) {
-  return std::make_unique<SerialLine>(port, device, settings);
+  return OpenDeviceLine(port, device, settings);
 }
 
 }  // namespace kv::kernel

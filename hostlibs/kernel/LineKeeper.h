@@ -31,6 +31,8 @@ class LineKeeper {
   const std::string& Problem() const { return problem_; }
   const std::string& Port() const { return port_; }
   const std::string& Device() const { return device_; }
+  // How often the line opened again after it was closed.
+  unsigned Reopenings() const { return reopenings_; }
 
  private:
   LineOpener& opener_;
@@ -40,9 +42,10 @@ class LineKeeper {
   Logger log_;
   std::unique_ptr<Line> line_;
   std::string problem_;
+  unsigned reopenings_ = 0;
 };
 
-// Opens serial lines.
+// Opens the line a port's device names: a serial device, or "tcp://HOST:PORT" over TCP.
 class SerialLineOpener final : public LineOpener {
  public:
   std::unique_ptr<Line> Open(const std::string& port, const std::string& device,

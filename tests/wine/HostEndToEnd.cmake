@@ -12,6 +12,15 @@ add_test(NAME host_program_under_wine
     --host-libs ${KV_HOSTLIB_DIR}
     --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
 set_tests_properties(host_program_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+add_test(NAME host_program_over_tcp_under_wine
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/tcp-end-to-end.sh
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix-tcp
+    --simulator ${KV_NATIVE_SIMULATOR}
+    --program $<TARGET_FILE:inverter-host>
+    --driver $<TARGET_FILE:Korvadine>
+    --host-libs ${KV_HOSTLIB_DIR}
+    --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
+set_tests_properties(host_program_over_tcp_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 
 # The Windows build's serve says that the gateway is not in it, and ends with status 2.
 add_test(NAME host_program_serve_not_in_windows

@@ -1,6 +1,7 @@
 // Reading the simulator's log of transactions, and the least time the line needs for them.
 #include "LineLog.h"
 
+#include <exception>
 #include <fstream>
 #include <map>
 
@@ -28,7 +29,28 @@ std::string Bytes(const std::string& shown) {
   return bytes;
 }
 
+// The request's instruction code, its two hexadecimal digits after the station; -1 when none.
+int InstructionCode(const std::string& request) {
+  if (request.size() < 5) return -1;
+  try {
+    size_t used = 0;
+    const int code = std::stoi(request.substr(3, 2), &used, 16);
+    return used == 2 ? code : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 }  // namespace
+
+int CheckMs(int code, bool refused) {
+  constexpr int kPlain = 12;
+  constexpr int kEeprom = 30;
+  if (refused || code < 0) return kPlain;
+  if (code == 0xFD) return 0;
+  const bool parameter = code <= 0x63 || (code >= 0x80 && code <= 0xE3);
+  return parameter || code == 0x6E || code == 0xEE ? kEeprom : kPlain;
+}
 
 long FileSize(const std::string& file) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -52,7 +74,10 @@ std::vector<Transaction> ReadTransactions(const std::string& logFile, long from)
       transaction.request += '\r';
     if (tx != std::string::npos && line.compare(tx + 4, std::string::npos, "(nothing)") != 0) {
       transaction.answered = true;
-      transaction.replyBytes = Bytes(line.substr(tx + 4)).size();
+      const std::string reply = Bytes(line.substr(tx + 4));
+      transaction.replyBytes = reply.size();
+      transaction.checkMs =
+          CheckMs(InstructionCode(transaction.request), !reply.empty() && reply[0] == 0x15);
     }
     if (transaction.request.size() > 5 && transaction.request[5] >= '0' &&
         transaction.request[5] <= '9')
@@ -64,7 +89,8 @@ std::vector<Transaction> ReadTransactions(const std::string& logFile, long from)
 
 double LeastTime(const Transaction& transaction, const LineSpeed& speed) {
   const double bytes = static_cast<double>(transaction.request.size() + transaction.replyBytes);
-  return bytes * speed.bitsPerByte / speed.baud + transaction.waitDigit * 0.010;
+  const double checkSeconds = speed.checkTimes ? transaction.checkMs * 0.001 : 0;
+  return bytes * speed.bitsPerByte / speed.baud + transaction.waitDigit * 0.010 + checkSeconds;
 }
 
 double LeastTime(const std::vector<Transaction>& transactions, const LineSpeed& speed) {

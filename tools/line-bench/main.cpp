@@ -24,10 +24,12 @@ using std::chrono::milliseconds;
 
 constexpr const char* kUsage =
     "Usage: line-bench --simulator PATH --host PATH --driver PATH --host-libs DIR [options]\n"
-    "Runs the inverter simulator (19200 baud, 8E2 paced) and polls it with the host program:\n"
-    "N reads of one item, then full scans of two inverters with every item. Each is measured\n"
-    "against the line's limit, (request + reply bytes) x 12 / 19200 s plus the waiting time the\n"
-    "request asks for, and against a fixed-sleep poller sending the same requests.\n"
+    "Runs the inverter simulator (19200 baud, 8E2 paced, the inverters' data check times on)\n"
+    "and polls it with the host program: N reads of one item, then full scans of two inverters\n"
+    "with every item. Each is measured against the line's limit, (request + reply bytes) x 12 /\n"
+    "19200 s plus the waiting time the request asks for plus the inverter's data check time\n"
+    "(12 ms, 30 ms for EEPROM), and against the bare line's (the check time left out), and\n"
+    "against a fixed-sleep poller sending the same requests.\n"
     "\n"
     "Options:\n"
     "  --reads N     reads of the one item (default 100)\n"
@@ -58,7 +60,8 @@ struct Figures {
   std::string who;
   int transactions = 0;
   double seconds = 0;
-  double leastSeconds = 0;  // what the line needs for the same transactions
+  double leastSeconds = 0;  // what the line and the inverters need for the same transactions
+  double bareSeconds = 0;   // the same without the inverters' data check times
   std::string note;
 };
 
@@ -147,6 +150,13 @@ class Bench {
   std::string device_;
 };
 
+// The line's own limit: bytes and waiting time, no data check time.
+LineSpeed Bare() {
+  LineSpeed speed;
+  speed.checkTimes = false;
+  return speed;
+}
+
 std::string MakeWorkDir() {
   char pattern[] = "/tmp/line-bench-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a work folder in /tmp");
@@ -157,16 +167,19 @@ Bench::Bench(const Options& options)
     : options_(options),
       work_(MakeWorkDir()),
       log_(work_ + "/simulator.log"),
-      simulator_(
-          {options.paths.at("--simulator"), "--baud", "19200", "--frame", "8E2", "--verbose"},
-          log_) {
+      simulator_({options.paths.at("--simulator"), "--baud", "19200", "--frame", "8E2",
+                  "--check-time", "--verbose"},
+                 log_) {
   const std::optional<std::string> device = simulator_.ReadLine(milliseconds(5000));
   if (!device || device->empty())
     throw std::runtime_error(options.paths.at("--simulator") + ": gave no pseudo-terminal");
   device_ = *device;
-  std::printf("line: %s, 19200 baud, 12 bits a byte, paced by the simulator\n", device_.c_str());
-  std::printf("%-28s %-22s %8s %8s %9s %9s %6s\n", "case", "client", "requests", "seconds", "per s",
-              "limit/s", "ratio");
+  std::printf(
+      "line: %s, 19200 baud, 12 bits a byte, paced by the simulator, data check times on\n"
+      "limit: line bytes + waiting time + data check time; bare: without the check time\n",
+      device_.c_str());
+  std::printf("%-28s %-22s %8s %8s %9s %9s %6s %9s %6s\n", "case", "client", "requests", "seconds",
+              "per s", "limit/s", "ratio", "bare/s", "ratio");
 }
 
 Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& requests) {
@@ -196,6 +209,7 @@ Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& r
   figures.transactions = static_cast<int>(perScan) * (scans - 1);
   figures.seconds = std::chrono::duration<double>(scanEnds.back() - scanEnds.front()).count();
   figures.leastSeconds = LeastTime(seen, LineSpeed{}) * (scans - 1) / scans;
+  figures.bareSeconds = LeastTime(seen, Bare()) * (scans - 1) / scans;
   int unanswered = 0;
   for (const Transaction& transaction : seen) unanswered += transaction.answered ? 0 : 1;
   if (unanswered || seen.size() % static_cast<size_t>(scans) != 0)
@@ -212,9 +226,9 @@ Figures Bench::RunBaseline(const std::vector<std::string>& requests, int rounds)
   figures.transactions = result.complete;
   figures.seconds = result.seconds;
   // Only the whole replies count; the line's limit is that of the same requests.
-  figures.leastSeconds = seen.empty() ? 0
-                                      : LeastTime(seen, LineSpeed{}) * result.complete /
-                                            static_cast<double>(seen.size());
+  const double share = seen.empty() ? 0 : result.complete / static_cast<double>(seen.size());
+  figures.leastSeconds = LeastTime(seen, LineSpeed{}) * share;
+  figures.bareSeconds = LeastTime(seen, Bare()) * share;
   char note[96];
   std::snprintf(note, sizeof note, "%.1f sleeps a request",
                 1.0 * result.sleeps / result.transactions);
@@ -232,9 +246,10 @@ void Bench::Print(const Figures& figures) {
   }
   const double perSecond = figures.transactions / figures.seconds;
   const double limit = figures.transactions / figures.leastSeconds;
-  std::printf("%-28s %-22s %8d %8.2f %9.2f %9.2f %6.3f  %s\n", "", figures.who.c_str(),
-              figures.transactions, figures.seconds, perSecond, limit, perSecond / limit,
-              figures.note.c_str());
+  const double bare = figures.transactions / figures.bareSeconds;
+  std::printf("%-28s %-22s %8d %8.2f %9.2f %9.2f %6.3f %9.2f %6.3f  %s\n", "", figures.who.c_str(),
+              figures.transactions, figures.seconds, perSecond, limit, perSecond / limit, bare,
+              perSecond / bare, figures.note.c_str());
   std::fflush(stdout);
 }
 

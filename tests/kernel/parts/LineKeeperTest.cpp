@@ -46,11 +46,16 @@ TEST(LineKeeper, ClosedLineKeepsItsReasonUntilItOpensAgain) {
   EXPECT_NE(k.keeper.Get(), nullptr);
   EXPECT_EQ(k.keeper.Problem(), "");
   EXPECT_EQ(k.opener.opened, 2);
-  // Each new reason logged once.
-  EXPECT_EQ(k.log,
-            (std::vector<std::string>{
-                "closed COM1 after a line failure: scripted: input/output error",
-                "the line is closed: COM1: cannot open: gone", "opened COM1 again (/dev/x)"}));
+  EXPECT_EQ(k.keeper.Reopenings(), 1U);
+  // Each new reason logged once; the reopenings counted.
+  EXPECT_EQ(k.log, (std::vector<std::string>{
+                       "closed COM1 after a line failure: scripted: input/output error",
+                       "the line is closed: COM1: cannot open: gone",
+                       "opened COM1 again (/dev/x), reopening 1"}));
+  k.keeper.Close("scripted: gone again");
+  EXPECT_TRUE(k.keeper.Reopen());
+  EXPECT_EQ(k.keeper.Reopenings(), 2U);
+  EXPECT_EQ(k.log.back(), "opened COM1 again (/dev/x), reopening 2");
 }
 
 TEST(LineKeeper, OpenLineIsNotOpenedAgain) {
