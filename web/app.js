@@ -28,7 +28,7 @@ function number(value, digits) {
 
 function alarmText(alarm) {
   if (!alarm) return '–';
-  return alarm.code === 0 ? 'none' : `${alarm.code} · ${alarm.text}`;
+  return alarm.code === 0 ? 'none' : alarm.text;
 }
 
 function countersText(counters) {

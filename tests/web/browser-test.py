@@ -108,7 +108,7 @@ def run(options, work):
         # The latest alarm in words: the reply holds the previous code first, the latest second.
         sim.command("alarm 2 0x10")
         latest = browser.wait_for(panel_js(2, "const a = p.querySelector('.alarm-latest')"
-                                              ".textContent; return a.startsWith('16') ? a : null;"),
+                                              ".textContent; return a.startsWith('0x10') ? a : null;"),
                                   10, "inverter 2's alarm on the page")
         check("E.OC1" in latest and panel_values(browser, 2)["previous"] == "none",
               f"inverter 2's latest alarm {latest}, no previous one")

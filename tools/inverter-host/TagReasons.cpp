@@ -1,31 +1,13 @@
 // Why a tag's value is not good, read from the driver's scan text.
 #include "TagReasons.h"
 
+#include "NakMeanings.h"
 #include "TagFormat.h"
 
 namespace kvhost {
 namespace {
 
 constexpr const char* kFailed = "; failed: ";
-
-struct NakMeaning {
-  char code;
-  const char* meaning;
-};
-
-// The error codes an inverter sends after NAK.
-constexpr NakMeaning kNakMeanings[] = {
-    {'0', "too many faulty requests in a row"},
-    {'1', "parity error"},
-    {'2', "sum check error"},
-    {'3', "protocol error"},
-    {'4', "framing error"},
-    {'5', "overrun error"},
-    {'7', "character error"},
-    {'A', "mode error: not in computer-link mode, or the motor runs"},
-    {'B', "instruction code error"},
-    {'C', "data range error"},
-};
 
 struct Failure {
   std::string name;
@@ -111,11 +93,11 @@ std::vector<std::string> TagReasons(const std::string& scanText, const std::stri
 
 std::string ExplainFailure(const std::string& text) {
   std::string explained = text;
-  for (const NakMeaning& nak : kNakMeanings) {
-    const std::string code = std::string("(NAK ") + nak.code + ")";
+  for (const char nak : {'0', '1', '2', '3', '4', '5', '7', 'A', 'B', 'C'}) {
+    const std::string code = std::string("(NAK ") + nak + ")";
     for (size_t at = explained.find(code); at != std::string::npos;
          at = explained.find(code, at + 1)) {
-      const std::string with = std::string("(NAK ") + nak.code + ": " + nak.meaning + ")";
+      const std::string with = std::string("(NAK ") + nak + ": " + NakMeaning(nak) + ")";
       explained.replace(at, code.size(), with);
     }
   }

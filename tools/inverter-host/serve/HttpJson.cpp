@@ -6,6 +6,7 @@
 
 #include "AlarmNames.h"
 #include "DeviceCounters.h"
+#include "NakMeanings.h"
 #include "PointTable.h"
 #include "TagUnits.h"
 

@@ -3,26 +3,10 @@
 
 #include <cmath>
 
+#include "NakMeanings.h"
+
 namespace kvhost {
 namespace {
-
-struct NakDef {
-  char code;
-  const char* meaning;
-};
-
-constexpr NakDef kNaks[] = {
-    {'0', "more errors in a row than Pr.121 allows"},
-    {'1', "parity error"},
-    {'2', "sum check error"},
-    {'3', "protocol error"},
-    {'4', "framing error"},
-    {'5', "overrun error"},
-    {'7', "character error"},
-    {'A', "mode error: not in computer-link operation, or running"},
-    {'B', "instruction code error"},
-    {'C', "data range error: the value is out of the inverter's range"},
-};
 
 // The code of "refused (NAK C)" in a write message; 0 when none.
 char NakCodeIn(const std::string& message) {
@@ -40,12 +24,6 @@ WriteOutcome Make(WriteResult result, const std::string& message, char code = 0)
 }
 
 }  // namespace
-
-const char* NakMeaning(char code) {
-  for (const NakDef& nak : kNaks)
-    if (nak.code == code) return nak.meaning;
-  return "";
-}
 
 const char* WriteResultName(WriteResult result) {
   switch (result) {

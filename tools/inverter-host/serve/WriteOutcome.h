@@ -32,7 +32,5 @@ WriteOutcome OutcomeOf(const std::string& refusal, const KvTagRecord& record, do
 bool Settled(const KvTagRecord& record);
 // "acknowledged", "refused", "out of range", "expired", "failed", "not allowed".
 const char* WriteResultName(WriteResult result);
-// What a NAK code of these inverters says; empty for one they do not send.
-const char* NakMeaning(char code);
 
 }  // namespace kvhost
