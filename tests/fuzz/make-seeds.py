@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Writes the fuzz targets' seed corpora from the unit test tables' cases.
 """Writes the seed corpora of the fuzz targets (corpus/NAME/) from the cases of the unit test
 tables. Run it after changing a table the seeds come from; the files are kept in the tree.
 Usage: tests/fuzz/make-seeds.py"""

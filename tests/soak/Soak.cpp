@@ -1,3 +1,4 @@
+// The soak run: tags and project for two paced inverters, polled and checked against the record.
 #include "Soak.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Reading the simulator's value record and asking whether a station held a value in a time span.
 #include "ValueRecord.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# The web server's API and security defaults tested against serve on the simulator.
 """The web server's API and its security defaults, against `inverter-host serve` on the
 inverter simulator, both started here on 127.0.0.1, every wait bounded.
 

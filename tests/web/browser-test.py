@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# The operator's page tested in headless Chromium against serve on the simulator.
 """The operator's page in a real browser: headless Chromium against `inverter-host serve` on
 the inverter simulator, both started here on 127.0.0.1, every wait bounded.
 

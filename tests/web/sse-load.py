@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Benchmark: serve's CPU and memory with many event-stream subscribers held open.
 """Benchmark, not a test: `inverter-host serve` polling the paced simulator (19200 baud, 8E2,
 interval 0) first alone, then with N event-stream subscribers held open (a load client, not
 browsers). Per phase: the gateway's CPU and memory, the events and bytes the subscribers got,

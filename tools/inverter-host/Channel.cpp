@@ -1,3 +1,4 @@
+// A saved channel's files: its parameter block, tag list and device read and written.
 #include "Channel.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Running one channel on its own thread: start, scans, writes asked for, stop and join.
 #include "ChannelRunner.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Opening a channel from a saved channel or a configuration file, with warnings on high stations.
 #include "ChannelSource.h"
 
 #include <charconv>

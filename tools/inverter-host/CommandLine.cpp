@@ -1,3 +1,4 @@
+// The full-screen view's command line: keys edited in place, and a line split into words.
 #include "CommandLine.h"
 
 #include <sstream>

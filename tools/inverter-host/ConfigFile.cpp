@@ -1,3 +1,4 @@
+// Reading a channel's TOML file: the line, the protocol parameters, the inverters and the tags.
 #include "ConfigFile.h"
 
 #include <toml++/toml.h>

@@ -1,3 +1,4 @@
+// Driver and code page texts made fit for a UTF-8 terminal: converted, measured and padded.
 #include "Display.h"
 
 #include "base/Utf8.h"

@@ -1,3 +1,4 @@
+// The driver library loaded by path and called through its exports only.
 #include "DriverLibrary.h"
 
 #include "Display.h"

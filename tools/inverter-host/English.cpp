@@ -1,3 +1,4 @@
+// The host program's English for the driver's tag template descriptions and type names.
 #include "English.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Loading a host-side library from a folder or the loader's search, and finding its entries.
 #include "HostLibrary.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The commands typed while channels run: parsed into words and checked, with their help text.
 #include "InputCommands.h"
 
 #include <sstream>

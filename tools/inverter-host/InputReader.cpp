@@ -1,3 +1,4 @@
+// Standard input read line by line on its own thread, each line handed over with a time-out.
 #include "InputReader.h"
 
 #include <functional>

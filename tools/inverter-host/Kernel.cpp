@@ -1,3 +1,4 @@
+// The kernel library's calls as the host program makes them: settings, tags, channel state, writes.
 #include "Kernel.h"
 
 #include "Failure.h"

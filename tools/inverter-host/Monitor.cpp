@@ -1,3 +1,4 @@
+// A run shown as plain lines: messages, failures, scans, the devices and the watched tags.
 #include "Monitor.h"
 
 #include <cstdio>

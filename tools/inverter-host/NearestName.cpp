@@ -1,3 +1,4 @@
+// The known name nearest to a misspelt one by edit distance, and the "did you mean" text.
 #include "NearestName.h"
 
 #include <algorithm>

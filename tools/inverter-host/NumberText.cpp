@@ -1,3 +1,4 @@
+// Numbers typed by people read whole and finite, checked against their range, and shown.
 #include "NumberText.h"
 
 #include <algorithm>

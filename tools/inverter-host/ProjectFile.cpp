@@ -1,3 +1,4 @@
+// The kernel's project file for a run's channels, written to a unique path and removed after.
 #include "ProjectFile.h"
 
 #include <chrono>

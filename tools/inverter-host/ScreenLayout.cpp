@@ -1,3 +1,4 @@
+// The full-screen view's rows worked out from the channels' last scans: lines, columns, colours.
 #include "ScreenLayout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The terminal restored when a signal ends the program while the full-screen view holds it.
 #ifdef KV_FULL_SCREEN
 
 #include "ScreenSignals.h"

@@ -1,3 +1,4 @@
+// A channel's table after a scan as text: its header, a row per tag, the devices and watched tags.
 #include "Table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The driver's judgement of a channel's tags before they are saved, and each refusal in words.
 #include "TagCheck.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// A tag's value, quality, age and write state formatted for people: units, modes and run states.
 #include "TagFormat.h"
 
 #include <chrono>

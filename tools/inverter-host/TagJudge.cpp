@@ -1,3 +1,4 @@
+// The wizard's tags page judged by the driver, and the driver's tag templates as lines.
 #include "TagJudge.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The checks every tag passes where it enters the host program: its name and its address.
 #include "TagRules.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// The trial start's own line: a pseudo-terminal on POSIX, nothing to open on Windows.
 #include "TrialLine.h"
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// The host's wizard library run on the driver's block: at the terminal, from answers, or nested.
 #include "WizardRun.h"
 
 #include <cstdio>
