@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace kv {
 namespace {
 
@@ -25,31 +27,9 @@ std::string Hex(unsigned char byte) {
 // The length of the UTF-8 sequence of a printable character at `text[at]`; 0 when there is
 // none (a broken sequence, a control character, a line or paragraph separator).
 size_t PrintableSequence(std::string_view text, size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  size_t length = 0;
   uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  const uint32_t least = length == 2 ? 0xA0 : length == 3 ? 0x800 : 0x10000;
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0x2028 ||
-      code == 0x2029 || code == 0xFEFF)
-    return 0;
+  const size_t length = Utf8Sequence(text, at, code);
+  if (length == 0 || code < 0xA0 || code == 0x2028 || code == 0x2029 || code == 0xFEFF) return 0;
   return length;
 }
 

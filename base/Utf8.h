@@ -1,10 +1,40 @@
-// UTF-16 code units to and from UTF-8, for texts shown on and typed at a terminal.
+// UTF-16 code units to and from UTF-8, for texts shown on and typed at a terminal, and the
+// reading of one well-formed UTF-8 sequence.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kv {
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `text[at]`, with its
+// code point in `code`; 0 for an ASCII byte, a broken, overlong or surrogate sequence.
+inline size_t Utf8Sequence(std::string_view text, size_t at, uint32_t& code) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
 
 // `Unit` is a 16-bit code unit type (char16_t or wchar_t of Windows). An unpaired surrogate
 // becomes U+FFFD.
