@@ -5,6 +5,7 @@ namespace kv::kernel {
 
 void DeviceState::Count(const Attempt& attempt) {
   ++counters.requests;
+  counters.echoed += static_cast<int64_t>(attempt.echoed);
   switch (attempt.result) {
     case Result::kGood:
       ++counters.good;
@@ -75,8 +76,9 @@ std::string DeviceState::StatusLine() const {
          std::to_string(counters.good) + ", time-outs " + std::to_string(counters.timeouts) +
          ", cut short " + std::to_string(counters.incomplete) + ", NAKs " + naks + ", wrong sums " +
          std::to_string(counters.wrongSums) + ", undecoded " + std::to_string(counters.undecoded) +
-         ", retries " + std::to_string(counters.retries) + ", demotions " +
-         std::to_string(counters.demotions) + (Demoted() ? " (demoted)" : "");
+         ", echoed " + std::to_string(counters.echoed) + ", retries " +
+         std::to_string(counters.retries) + ", demotions " + std::to_string(counters.demotions) +
+         (Demoted() ? " (demoted)" : "");
 }
 
 }  // namespace kv::kernel

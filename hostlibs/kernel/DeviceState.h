@@ -21,6 +21,7 @@ struct DeviceCounters {
   std::map<char, int64_t> nakCodes;  // code 0: a NAK without a code
   int64_t wrongSums = 0;
   int64_t undecoded = 0;
+  int64_t echoed = 0;  // bytes of requests the line handed back ahead of their replies
   int64_t retries = 0;
   int64_t demotions = 0;  // periods the device was demoted for
 };

@@ -7,6 +7,7 @@ namespace kv::kernel {
 namespace {
 
 struct Reply {
+  std::string echo;      // the request's own bytes handed back ahead of the reply
   std::string frame;     // from the due reply's frame start on
   std::string noise;     // bytes outside any frame
   std::string setAside;  // whole replies of other stations
@@ -27,14 +28,30 @@ bool OtherStation(const ReplyFraming& framing, const std::string& frame,
   return false;
 }
 
-// Reads until a terminator that follows a frame start; noise ahead of the frame (even noise
-// ending in a terminator) and whole replies of other stations are set aside.
+// The length of the echo that opens the first bytes read: the whole request, or all of those
+// bytes where they are its beginning (an echo the time-out cut). 0 when they are not an echo.
+size_t EchoLength(const std::string& bytes, const std::string& request) {
+  if (request.empty() || bytes.empty()) return 0;
+  if (bytes.compare(0, request.size(), request) == 0) return request.size();
+  if (bytes.size() < request.size() && request.compare(0, bytes.size(), bytes) == 0)
+    return bytes.size();
+  return 0;
+}
+
+// Reads until a terminator that follows a frame start; an echo of the request at the start,
+// noise ahead of the frame (even noise ending in a terminator) and whole replies of other
+// stations are set aside.
 Reply ReadReply(Line& line, const ReplyFraming& framing, const std::string& request,
                 uint32_t timeoutMs) {
   Reply reply;
   std::string bytes;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const bool ended = line.ReadUntil(framing.terminator, timeoutMs, bytes);
+    if (first) {
+      const size_t echoed = EchoLength(bytes, request);
+      reply.echo = bytes.substr(0, echoed);
+      bytes.erase(0, echoed);
+    }
     const size_t start = bytes.find_first_of(framing.frameStarts);
     if (start == std::string::npos) {
       reply.noise += bytes;
@@ -68,7 +85,8 @@ Attempt Send(Line& line, const ReplyFraming& framing, const std::string& request
     line.DropInput();
     line.Write(request);
     const Reply reply = ReadReply(line, framing, request, timeoutMs);
-    attempt.reply = reply.noise + reply.setAside + reply.frame;
+    attempt.reply = reply.echo + reply.noise + reply.setAside + reply.frame;
+    attempt.echoed = reply.echo.size();
     if (reply.frame.empty()) {
       attempt.result = reply.noise.empty() ? Result::kTimeout : Result::kIncomplete;
     } else {

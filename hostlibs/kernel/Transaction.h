@@ -28,7 +28,8 @@ const char* ResultText(Result result);
 // One request sent and what came back.
 struct Attempt {
   std::string request;
-  std::string reply;  // every byte read, noise and other stations' replies included
+  std::string reply;  // every byte read, echo, noise and other stations' replies included
+  size_t echoed = 0;  // bytes of `reply` that were the request handed back by the adapter
   Result result = Result::kTimeout;
   char nakCode = 0;   // the error code of a NAK reply; 0 when none was given
   std::string error;  // for kLineError

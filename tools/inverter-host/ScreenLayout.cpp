@@ -19,7 +19,7 @@ constexpr std::pair<const char*, const char*> kShortWords[] = {
     {"; requests", " | req"},  {", good", " good"},     {", time-outs", " t/o"},
     {", cut short", " short"}, {", NAKs", " NAK"},      {", wrong sums", " sum"},
     {", undecoded", " undec"}, {", retries", " retry"}, {", station", " station"},
-    {": link", " link"},
+    {", echoed", " echo"},     {": link", " link"},
 };
 
 std::string Fit(std::string text, int width) {

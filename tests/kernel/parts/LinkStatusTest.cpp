@@ -108,4 +108,22 @@ TEST(LinkStatus, DeviceCountsEachAttemptAndItsRefusalCode) {
 }
 
 }  // namespace
+// Echoed bytes are counted on their own: a line that only echoes shows no time-outs, noise or
+// replies cut short.
+TEST(LinkStatus, EchoedBytesAreCountedApartFromFaults) {
+  DeviceState device;
+  device.entry = Entry(1);
+  Attempt attempt;
+  attempt.result = Result::kGood;
+  attempt.echoed = 9;
+  device.Count(attempt);
+  device.Count(attempt);
+  EXPECT_EQ(device.counters.echoed, 18);
+  EXPECT_EQ(device.counters.good, 2);
+  const std::string status = device.StatusLine();
+  EXPECT_NE(status.find("time-outs 0, cut short 0, NAKs 0, wrong sums 0, undecoded 0, echoed 18,"),
+            std::string::npos)
+      << status;
+}
+
 }  // namespace kv::kernel

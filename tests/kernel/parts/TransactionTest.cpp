@@ -130,6 +130,86 @@ TEST(Transaction, ReplyPiecesNoiseAndCutsAreJudgedByTheirFrame) {
   }
 }
 
+// A 2-wire adapter without echo suppression hands the request back ahead of the reply: the
+// reply after it is judged, and the echo is neither noise nor a reply cut short.
+TEST(Transaction, EchoOfTheRequestIsTakenApartFromTheReply) {
+  const std::string withCr = kRequest + "\r";
+  struct Case {
+    const char* what;
+    std::string request;
+    std::vector<Piece> answer;
+    Result result;
+    std::vector<std::string> judged;
+    size_t echoed;
+  };
+  const Case cases[] = {
+      {"echo, then the reply",
+       kRequest,
+       {{0, kRequest}, {60, kGood}},
+       Result::kGood,
+       {kGood},
+       kRequest.size()},
+      {"echo ending in CR, then the reply",
+       withCr,
+       {{0, withCr}, {60, kGood}},
+       Result::kGood,
+       {kGood},
+       withCr.size()},
+      {"echo and reply in one read",
+       kRequest,
+       {{60, kRequest + kGood}},
+       Result::kGood,
+       {kGood},
+       kRequest.size()},
+      {"echo in pieces",
+       withCr,
+       {{0,
+         "\x05"
+         "0"},
+        {1, withCr.substr(2)},
+        {60, kNakA}},
+       Result::kRefused,
+       {kNakA},
+       withCr.size()},
+      {"echo alone: no reply", withCr, {{0, withCr}}, Result::kTimeout, {}, withCr.size()},
+      {"echo cut by the time-out", kRequest, {{0, kRequest.substr(0, 3)}}, Result::kTimeout, {}, 3},
+      {"echo, then noise",
+       withCr,
+       {{0, withCr}, {60, "zz"}},
+       Result::kIncomplete,
+       {},
+       withCr.size()},
+      {"echo, then a reply cut short",
+       withCr,
+       {{0, withCr}, {60, kGood.substr(0, 4)}},
+       Result::kIncomplete,
+       {kGood.substr(0, 4)},
+       withCr.size()},
+      // Bytes unlike the request are noise, even where they open as it does.
+      {"not an echo",
+       withCr,
+       {{0,
+         "\x05"
+         "02\r"},
+        {60, kGood}},
+       Result::kGood,
+       {kGood},
+       0},
+      {"no echo", withCr, {{60, kGood}}, Result::kGood, {kGood}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedLine line;
+    line.Answer(c.answer);
+    const Exchange run = RunOn(line, 0, 100, {c.request});
+    EXPECT_EQ(run.outcome.result, c.result);
+    EXPECT_EQ(run.judged, c.judged);
+    ASSERT_EQ(run.attempts.size(), 1u);
+    EXPECT_EQ(run.attempts[0].echoed, c.echoed);
+    EXPECT_EQ(run.attempts[0].reply.substr(0, c.echoed), c.request.substr(0, c.echoed));
+  }
+}
+
 TEST(Transaction, RefusalCarriesItsCode) {
   ScriptedLine line;
   line.Reply(kNakA);
