@@ -24,4 +24,10 @@ struct IntegerRules {
 // the range.
 std::optional<int64_t> ReadInteger(std::string_view text, const IntegerRules& rules = {}) noexcept;
 
+// The station of a device entry's address ("1" of "1.0"): its first level read as the driver
+// reads it, by the default rules; nothing when it is none.
+inline std::optional<int64_t> ReadStation(std::string_view address) noexcept {
+  return ReadInteger(address.substr(0, address.find('.')));
+}
+
 }  // namespace kv

@@ -19,8 +19,7 @@ namespace {
 // a sign or '$' and hexadecimal digits allowed, any number of digits, 32 bits); -1 when it is
 // none.
 int32_t StationOf(const std::string& address) {
-  const std::optional<int64_t> station =
-      ReadInteger(std::string_view(address).substr(0, address.find('.')));
+  const std::optional<int64_t> station = ReadStation(address);
   return station ? static_cast<int32_t>(*station) : -1;
 }
 

@@ -348,6 +348,7 @@ case_mqtt() {
   expect state.out '"frequency":\{"value":0(\.0)?,"unit":"Hz","quality":"good","time":"20[0-9-]+T' \
     "the state holds the frequency with unit, quality and time"
   expect state.out '"link":\{"value":true' "the state holds the link state"
+  expect state.out '"station":1[,}]' "the state names inverter 1's station, 1"
   sub avail.out 3 3 'korvadine/+/availability'
   expect avail.out '^korvadine/line1-inv1/availability online' "inverter 1 is online"
   expect avail.out '^korvadine/line1/availability online' "the gateway is online"

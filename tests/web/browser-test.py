@@ -88,14 +88,19 @@ def run(options, work):
         browser.wait_for(panel_js(2, "return p.querySelector('.v[data-point=\"frequency\"]')"
                                      ".textContent === '15.00';"), 20,
                          "inverter 2 at 15.00 Hz on the page")
-        time.sleep(1.0)  # a scan or two at the ramp's end, so current and voltage settle
-        station = sim.station(2)
-        shown = browser.wait_for(panel_js(2, f"""
-            const v = (k) => p.querySelector(`.v[data-point="${{k}}"]`).textContent;
-            return v('current') === '{int(station['current']) / 100:.2f}' &&
-                   v('voltage') === '{int(station['voltage']) / 10:.1f}' ? true : null;"""), 5,
-                                 f"inverter 2's current and voltage as the simulator's {station}")
-        check(shown, "inverter 2's frequency, current and voltage are the simulator's")
+        # Current and voltage follow the ramp a little later: the simulator's figures are
+        # taken again until the page shows the same (a scan or two on a loaded machine).
+        shown = False
+        deadline = time.monotonic() + 20
+        while not shown and time.monotonic() < deadline:
+            station = sim.station(2)
+            shown = browser.evaluate(panel_js(2, f"""
+                const v = (k) => p.querySelector(`.v[data-point="${{k}}"]`).textContent;
+                return v('current') === '{int(station['current']) / 100:.2f}' &&
+                       v('voltage') === '{int(station['voltage']) / 10:.1f}';"""))
+            if not shown:
+                time.sleep(0.3)
+        check(shown, f"inverter 2's frequency, current and voltage are the simulator's {station}")
         one, two = panel_values(browser, 1), panel_values(browser, 2)
         check(one["frequency"] == "0.00" and not one["offline"] and one["link"] == "answering",
               f"inverter 1 stopped and answering: {one}")

@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstring>
 #include <future>
+#include <optional>
 
 #include "../Failure.h"
 #include "../TagFormat.h"
 #include "PointTable.h"
+#include "base/CountedText.h"
 #include "base/Define.h"
+#include "base/IntegerText.h"
 
 namespace kvhost {
 namespace {
@@ -33,9 +36,11 @@ std::vector<GatewayDevice> DevicesOf(const Channel& channel, int32_t number,
     GatewayDevice device;
     device.channel = number;
     device.entry = entry;
-    int32_t station = 0;
-    std::memcpy(&station, bytes + offsetof(kv::TDeviceEntry, AddressValue), sizeof station);
-    device.station = station;
+    // The station as the kernel and the driver read it, from the entry's address text.
+    kv::TDeviceEntry held{};
+    std::memcpy(&held, bytes, sizeof held);
+    const std::optional<int64_t> station = kv::ReadStation(kv::CountedView(held.Address));
+    device.station = station ? static_cast<int32_t>(*station) : -1;
     device.type = kSeries[type - 1];
     device.name = gateway + "-inv" + std::to_string(entry);
     devices.push_back(device);
