@@ -10,22 +10,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --prefix) prefix=$2 ;;
-    --simulator) simulator=$2 ;;
-    --program) program=$2 ;;
-    --driver) driver=$2 ;;
-    --host-libs) host_libs=$2 ;;
-    --config) config=$2 ;;
-    *) echo "tcp-end-to-end.sh: unknown argument $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
-if [ ! -x "${simulator:-}" ]; then
-  echo "tcp-end-to-end.sh: no native simulator at ${simulator:-?}; build the native preset first" >&2
-  exit 77
-fi
+# shellcheck source=tests/wine/lib-wine-test.sh
+. "$here/lib-wine-test.sh"
+wine_test_options tcp-end-to-end.sh "$@"
 
 # shellcheck source=scripts/lib-simulator.sh
 . "$here/../../scripts/lib-simulator.sh"
