@@ -1,5 +1,6 @@
 // Serial lines through the communications API: the block's speed and character frame, no flow
-// control, the port opened for this program alone; reads wait through the comm time-outs.
+// control, RTS toggled around each request where an RS-485 transmitter asks for it, the port
+// opened for this program alone; reads wait through the comm time-outs.
 //
 // A reply whose length the line expects (the last reply to the same request had it) is read in
 // two calls: one byte with a total time-out of the time left, which ends at that byte, then the
@@ -56,13 +57,29 @@ struct ReadWait {
   DWORD totalMs;
 };
 
-void ApplySettings(HANDLE handle, const SerialSettings& settings) {
+// Sets the line's mode with RTS on; answers the mode set.
+DCB ApplySettings(HANDLE handle, SerialSettings settings) {
+  settings.rs485 = SerialRs485Off;
   DCB mode{};
   mode.DCBlength = sizeof mode;
   if (!GetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   FillDcb(settings, mode);
   if (!SetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   SetupComm(handle, 4096, 4096);
+  return mode;
+}
+
+// Has the serial driver toggle RTS for `settings`' RS-485 transmitter on a line set to `mode`;
+// throws kv::Error naming the setting where the device refuses it.
+void SetTransmitter(HANDLE handle, const SerialSettings& settings, DCB mode) {
+  FillDcb(settings, mode);
+  const std::string what = std::string("rs485 = \"") + SerialRs485Text(settings.rs485) +
+                           "\": the device refuses RTS_CONTROL_TOGGLE (";
+  if (!SetCommState(handle, &mode)) throw Error(what + SystemReason(GetLastError()) + ")");
+  DCB taken{};
+  taken.DCBlength = sizeof taken;
+  if (!GetCommState(handle, &taken)) throw Error(what + SystemReason(GetLastError()) + ")");
+  if (taken.fRtsControl != RTS_CONTROL_TOGGLE) throw Error(what + "its driver left it off)");
 }
 
 }  // namespace
@@ -135,8 +152,10 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
     delete native_;
     throw Error(name + ": " + OpenFailureText(error));
   }
+  DCB mode{};
   try {
-    ApplySettings(native_->handle, settings);
+    FillDcb(settings, mode);  // refuses what the line cannot take before anything is set
+    mode = ApplySettings(native_->handle, settings);
     native_->readPauseMs = ReadPauseMs(settings);
     native_->characterUs = CharacterUs(settings);
     native_->SetReadTimeouts(port_, {native_->readPauseMs, 0});
@@ -144,6 +163,13 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
     CloseHandle(native_->handle);
     delete native_;
     throw Error(name + ": cannot set up the line: " + failure.what());
+  }
+  try {
+    if (settings.rs485 != SerialRs485Off) SetTransmitter(native_->handle, settings, mode);
+  } catch (const Error& failure) {
+    CloseHandle(native_->handle);
+    delete native_;
+    throw Error(name + ": " + failure.what());
   }
   DropInput();
 }
