@@ -21,16 +21,16 @@ uint32_t DelayMs(const char* name, int32_t channel) {
   const ChannelValue found = ChannelSetting(name, channel);
   if (!found.value) return 0;
   const std::string& text = *found.value;
-  uint32_t value = 0;
-  bool digits = !text.empty() && text.size() <= 3;
+  uint64_t value = 0;
+  bool digits = !text.empty() && text.size() <= 10;
   for (const char c : text) {
     if (c < '0' || c > '9') digits = false;
-    if (digits) value = value * 10 + static_cast<uint32_t>(c - '0');
+    if (digits) value = value * 10 + static_cast<uint64_t>(c - '0');
   }
   if (!digits || value > kSerialRs485DelayMostMs)
     throw Error(found.name + " is '" + text + "'; a whole number of ms from 0 to " +
                 std::to_string(kSerialRs485DelayMostMs) + " expected");
-  return value;
+  return static_cast<uint32_t>(value);
 }
 
 }  // namespace
