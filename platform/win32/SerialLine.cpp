@@ -57,29 +57,36 @@ struct ReadWait {
   DWORD totalMs;
 };
 
-// Sets the line's mode with RTS on; answers the mode set.
-DCB ApplySettings(HANDLE handle, SerialSettings settings) {
-  settings.rs485 = SerialRs485Off;
+// The device's refusal of the line's settings while a transmitter setting asks for RTS toggled:
+// named by the setting rather than as the line's.
+class TransmitterRefusal : public Error {
+ public:
+  TransmitterRefusal(const SerialSettings& settings, const std::string& reason)
+      : Error(std::string("rs485 = \"") + SerialRs485Text(settings.rs485) +
+              "\": the device refuses its settings with RTS_CONTROL_TOGGLE (" + reason + ")") {}
+};
+
+// Sets the line's mode in one call: under Wine a pseudo-terminal refuses its mode set a second
+// time (ERROR_INVALID_PARAMETER), and RTS_CONTROL_TOGGLE always (ERROR_NOT_SUPPORTED). Throws
+// kv::Error naming the transmitter setting when the device refuses the mode while one is asked for,
+// or leaves RTS untoggled.
+void ApplySettings(HANDLE handle, const SerialSettings& settings) {
   DCB mode{};
   mode.DCBlength = sizeof mode;
   if (!GetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   FillDcb(settings, mode);
-  if (!SetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
+  if (!SetCommState(handle, &mode)) {
+    const std::string reason = SystemReason(GetLastError());
+    if (settings.rs485 == SerialRs485Off) throw Error(reason);
+    throw TransmitterRefusal(settings, reason);
+  }
+  if (settings.rs485 != SerialRs485Off) {
+    DCB taken{};
+    taken.DCBlength = sizeof taken;
+    if (GetCommState(handle, &taken) && taken.fRtsControl != RTS_CONTROL_TOGGLE)
+      throw TransmitterRefusal(settings, "its driver left RTS untoggled");
+  }
   SetupComm(handle, 4096, 4096);
-  return mode;
-}
-
-// Has the serial driver toggle RTS for `settings`' RS-485 transmitter on a line set to `mode`;
-// throws kv::Error naming the setting where the device refuses it.
-void SetTransmitter(HANDLE handle, const SerialSettings& settings, DCB mode) {
-  FillDcb(settings, mode);
-  const std::string what = std::string("rs485 = \"") + SerialRs485Text(settings.rs485) +
-                           "\": the device refuses RTS_CONTROL_TOGGLE (";
-  if (!SetCommState(handle, &mode)) throw Error(what + SystemReason(GetLastError()) + ")");
-  DCB taken{};
-  taken.DCBlength = sizeof taken;
-  if (!GetCommState(handle, &taken)) throw Error(what + SystemReason(GetLastError()) + ")");
-  if (taken.fRtsControl != RTS_CONTROL_TOGGLE) throw Error(what + "its driver left it off)");
 }
 
 }  // namespace
@@ -152,24 +159,19 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
     delete native_;
     throw Error(name + ": " + OpenFailureText(error));
   }
-  DCB mode{};
   try {
-    FillDcb(settings, mode);  // refuses what the line cannot take before anything is set
-    mode = ApplySettings(native_->handle, settings);
+    ApplySettings(native_->handle, settings);
     native_->readPauseMs = ReadPauseMs(settings);
     native_->characterUs = CharacterUs(settings);
     native_->SetReadTimeouts(port_, {native_->readPauseMs, 0});
+  } catch (const TransmitterRefusal& failure) {
+    CloseHandle(native_->handle);
+    delete native_;
+    throw Error(name + ": " + failure.what());
   } catch (const Error& failure) {
     CloseHandle(native_->handle);
     delete native_;
     throw Error(name + ": cannot set up the line: " + failure.what());
-  }
-  try {
-    if (settings.rs485 != SerialRs485Off) SetTransmitter(native_->handle, settings, mode);
-  } catch (const Error& failure) {
-    CloseHandle(native_->handle);
-    delete native_;
-    throw Error(name + ": " + failure.what());
   }
   DropInput();
 }
