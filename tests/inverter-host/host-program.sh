@@ -561,6 +561,12 @@ case_rs485() {
   [ $status -eq 1 ] && pass || fail "run with KORVADINE_RS485=on ended with $status"
   expect err "the driver did not start: KORVADINE_RS485 is 'on'; \"off\", \"kernel\" or \"rts\" expected" \
     "the bad setting refused by the kernel, named"
+  # The tags' trial on the program's own pseudo-terminal switches no transmitter, whatever the
+  # environment asks of the channels.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes >answers
+  KORVADINE_RS485=kernel KORVADINE_RS485_1=kernel host configure t --new --answers answers \
+    --tag f=FRE_OUTPUT1:0 >out 2>&1 || fail "configure with KORVADINE_RS485=kernel ended with $?"
+  expect out '^Saved t.pdb \(56227 bytes\) and t.tags \(1 tags\)' "the tags judged and saved"
 }
 
 # A run command typed during a short outage (inverter 1 off the line as station 9) goes out
