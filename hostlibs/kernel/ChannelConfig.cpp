@@ -59,8 +59,10 @@ std::string LineText(const SerialSettings& line) {
   char parity = '?';
   for (const LineParity& code : kLineParities)
     if (code.parity == line.parity) parity = code.letter;
-  return std::to_string(line.baud) + " " + std::to_string(line.dataBits) + parity +
-         std::to_string(line.stopBits);
+  std::string text = std::to_string(line.baud) + " " + std::to_string(line.dataBits) + parity +
+                     std::to_string(line.stopBits);
+  if (line.rs485 != SerialRs485Off) text += std::string(" rs485 ") + SerialRs485Text(line.rs485);
+  return text;
 }
 
 }  // namespace kv::kernel

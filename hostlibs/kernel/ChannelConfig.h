@@ -34,7 +34,7 @@ struct ChannelConfig {
 // byte the kernel cannot use. The settings bytes are read as host/LineBytes.h describes them.
 ChannelConfig ReadChannelConfig(const uint8_t* block);
 
-// "19200 8E2".
+// "19200 8E2", and "19200 8E2 rs485 kernel" where a transmitter is switched.
 std::string LineText(const SerialSettings& line);
 
 }  // namespace kv::kernel

@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "hostlibs/kernel/Driver.h"
+#include "hostlibs/kernel/LineTransmitter.h"
 #include "hostlibs/kernel/Settings.h"
 #include "hostlibs/kernel/SinkCalls.h"
 
@@ -25,6 +26,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   if (!sink_) throw Error("no event sink");
   config_ = ReadChannelConfig(block);
+  ReadLineTransmitter(channel, config_.line);
   channelNumber_ = channel;
   policy_ = ReadChannelPolicy(channel);
   for (const DeviceEntry& entry : config_.devices) link_.AddDevice(entry);
