@@ -17,10 +17,11 @@ bool StationNumberOf(ITag* tag, uint32_t& station) {
   return true;
 }
 
-std::string StationDigitsOf(ITag* tag) {
+StationDigits StationDigitsOf(ITag* tag) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   uint32_t station = 0;
   if (!StationNumberOf(tag, station)) throw Error("station number outside 0..255");
-  return ValueToHex(static_cast<int32_t>(station), kStationDigits);
+  return {{kHexDigits[station >> 4], kHexDigits[station & 0xF]}};
 }
 
 std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {

@@ -67,9 +67,15 @@ static_assert(kItemReplies[ItemAlm].digits ==
                   kAlarmCodeDigits * (kItems[ItemAlm].levels[0].Max + 1),
               "an alarm reply carries a code for every sub-address");
 
+// The station number of a tag as two upper-case hexadecimal digits.
+struct StationDigits {
+  std::array<char, kStationDigits> digits;
+  std::string_view View() const { return {digits.data(), digits.size()}; }
+};
+
 // The station number of the tag as two hexadecimal digits; throws kv::Error when it lies
 // outside 0..255, which the two digits cannot carry.
-std::string StationDigitsOf(ITag* tag);
+StationDigits StationDigitsOf(ITag* tag);
 // The tag's station number; false when it lies outside 0..255.
 bool StationNumberOf(ITag* tag, uint32_t& station);
 

@@ -7,6 +7,7 @@
 
 #include "event/EventImp.h"
 #include "event/ReadIndex.h"
+#include "event/RequestStrings.h"
 
 namespace kv {
 
@@ -38,12 +39,16 @@ class TMyEvent : public TDrEvent {
   ITagMgr* TagManager() const { return tagManager_.Get(); }
 
  private:
+  // `frame` as the command's only request, valid.
+  void SetOnlyRequest(ICommand* command, std::string_view frame);
+
   ComPtr<IComm> channel_;
   ComPtr<ITagMgr> tagManager_;
   // The requests this sink built, so that a new read need not be compared with every listed
   // command.
   TReadIndex reads_;
   std::vector<ComPtr<ICommand>> equalReads_;
+  TRequestStrings requestStrings_;
 };
 
 }  // namespace kv

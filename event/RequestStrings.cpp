@@ -1,0 +1,48 @@
+// Request frames' interface strings, one per slot of a small table.
+#include "event/RequestStrings.h"
+
+#include <algorithm>
+
+#include "model/BaseFunc.h"
+
+namespace kv {
+namespace {
+
+size_t SlotOf(std::string_view frame) {
+  uint32_t hash = 2166136261U;
+  for (const char c : frame) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+  return (hash ^ (hash >> 16)) % TRequestStrings::kSlots;
+}
+
+bool Holds(Bstr text, std::string_view frame) {
+  const WideView units = BstrView(text);
+  return units.size() == frame.size() &&
+         std::equal(frame.begin(), frame.end(), units.begin(), [](char byte, OleChar unit) {
+           return static_cast<OleChar>(static_cast<unsigned char>(byte)) == unit;
+         });
+}
+
+}  // namespace
+
+TRequestStrings::~TRequestStrings() {
+  Clear();
+}
+
+Bstr TRequestStrings::For(std::string_view frame) {
+  if (frame.empty()) return nullptr;
+  Bstr& slot = strings_[SlotOf(frame)];
+  if (slot && Holds(slot, frame)) return slot;
+  Bstr made = ByteStrToBstr(frame);
+  BstrFree(slot);
+  slot = made;
+  return slot;
+}
+
+void TRequestStrings::Clear() {
+  for (Bstr& text : strings_) {
+    BstrFree(text);
+    text = nullptr;
+  }
+}
+
+}  // namespace kv
