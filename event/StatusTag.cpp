@@ -67,12 +67,13 @@ int32_t EntryNumber(const std::string& address, const TStatusTagDef& def) {
 }  // namespace
 
 bool TDrEvent::CheckStatusTag(ITag* tag, Bool16* valid) {
-  const std::string address = AddressOf(Required(tag));
+  const std::string& address = TagAddress(Required(tag));
   const TStatusTagDef* def = FindStatusTag(UpperAscii(address));
   if (!def) return false;
   Bool16& flag = *Required(valid);
   if (!def->Numbered) {
     MarkTag(tag, *def);
+    ItemNameSet(tag);
     flag = kTrue16;
     tag->SetDeviceIndex(FindDefaultDevice());
     return true;
@@ -80,6 +81,7 @@ bool TDrEvent::CheckStatusTag(ITag* tag, Bool16* valid) {
   flag = kFalse16;
   if (address.back() != ':') return true;
   MarkTag(tag, *def);
+  ItemNameSet(tag);
   const int32_t entry = EntryNumber(address, *def);
   if (entry == -1) return true;
   tag->SetDeviceIndex(entry);

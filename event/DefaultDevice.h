@@ -1,0 +1,41 @@
+// The default device of a parameter block, kept with the bytes of the block it depends on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Define.h"
+
+namespace kv {
+
+// The used entry with the lowest station number, the first of equals; -1 when no entry is in
+// use or when the station part of a used entry is no number. The answer depends only on which
+// entries are in use and on their address texts; it is kept with those bytes and given again
+// while the block holds them unchanged, and otherwise searched for again. The block may change
+// between any two calls.
+class TDefaultDevice {
+ public:
+  int32_t Find(const TPDB& block);
+
+ private:
+  // An entry's address field up to the length byte and the first seven characters.
+  static constexpr size_t kHeadBytes = 8;
+  struct LongAddress {
+    int32_t index;
+    std::string rest;  // the characters after the first seven
+  };
+
+  static int32_t Search(const TPDB& block);
+  bool Unchanged(const TPDB& block) const;
+  void Remember(const TPDB& block, int32_t answer);
+
+  bool known_ = false;
+  int32_t answer_ = -1;
+  std::array<bool, kDeviceCount> used_{};
+  std::array<uint64_t, kDeviceCount> heads_{};
+  std::vector<LongAddress> long_;
+};
+
+}  // namespace kv
