@@ -58,13 +58,14 @@ int32_t TDefaultDevice::Search(const TPDB& block) {
 // Every entry in use as it was, with the same head, and the same rest of every long address
 // (whose length, in the head, is the same too).
 bool TDefaultDevice::Unchanged(const TPDB& block) const {
-  bool same = true;
+  // Without a branch per entry: the differences are gathered, the head's only for used entries.
+  uint64_t differences = 0;
   for (size_t index = 0; index < kDeviceCount; ++index) {
     const TDeviceEntry& entry = block.Devices[index];
-    const bool used = IsInUse(entry);
-    same &= used == used_[index] && (!used || HeadOf(entry) == heads_[index]);
+    const uint64_t used = IsInUse(entry) ? 1 : 0;
+    differences |= (used ^ used_[index]) | ((HeadOf(entry) ^ heads_[index]) & (0 - used));
   }
-  if (!same) return false;
+  if (differences != 0) return false;
   for (const LongAddress& address : long_)
     if (RestOf(block.Devices[address.index]) != address.rest) return false;
   return true;
@@ -75,10 +76,10 @@ void TDefaultDevice::Remember(const TPDB& block, int32_t answer) {
   for (int32_t index = 0; index < kDeviceCount; ++index) {
     const TDeviceEntry& entry = block.Devices[index];
     const auto at = static_cast<size_t>(index);
-    used_[at] = IsInUse(entry);
-    heads_[at] = used_[at] ? HeadOf(entry) : 0;
+    used_[at] = IsInUse(entry) ? 1 : 0;
+    heads_[at] = used_[at] != 0 ? HeadOf(entry) : 0;
     const std::string_view rest = RestOf(entry);
-    if (used_[at] && !rest.empty()) long_.push_back({index, std::string(rest)});
+    if (used_[at] != 0 && !rest.empty()) long_.push_back({index, std::string(rest)});
   }
   answer_ = answer;
   known_ = true;

@@ -33,7 +33,7 @@ class TDefaultDevice {
 
   bool known_ = false;
   int32_t answer_ = -1;
-  std::array<bool, kDeviceCount> used_{};
+  std::array<uint8_t, kDeviceCount> used_{};  // 1 for an entry in use
   std::array<uint64_t, kDeviceCount> heads_{};
   std::vector<LongAddress> long_;
 };

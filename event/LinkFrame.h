@@ -80,8 +80,15 @@ StationDigits StationDigitsOf(ITag* tag);
 bool StationNumberOf(ITag* tag, uint32_t& station);
 
 // `count` bytes of `bytes` from `offset`: a range that starts before 0 starts at 0, bytes past
-// the end are missing, a negative count takes nothing.
-std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count);
+// the end are missing, a negative count takes nothing. Inline: every reply check takes a few.
+inline std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {
+  if (count <= 0) return {};
+  const int64_t start = offset > 0 ? offset : 0;
+  const auto size = static_cast<int64_t>(bytes.size());
+  if (start >= size) return {};
+  const int64_t taken = count < size - start ? count : size - start;
+  return bytes.substr(static_cast<size_t>(start), static_cast<size_t>(taken));
+}
 
 // One to eight hexadecimal digits of either case; none when anything else is there.
 std::optional<uint32_t> HexNumber(std::string_view digits);

@@ -27,7 +27,7 @@ class FrameBytes {
   std::string_view View() const { return view_; }
 
  private:
-  std::array<char, kInPlace> inPlace_{};
+  std::array<char, kInPlace> inPlace_;  // only the bytes in view_ are written
   std::string spilled_;
   std::string_view view_;
 };

@@ -8,18 +8,23 @@ usage() {
   cat <<'TEXT'
 usage: scripts/bench.sh native [GOOGLE-BENCHMARK-OPTIONS...]
        scripts/bench.sh callgrind [FILTER]
-       scripts/bench.sh compare [TIMER-OPTIONS...]
+       scripts/bench.sh compare [--rounds R] [TIMER-OPTIONS...]
 
   native     Google Benchmark over the native library (build/bench), 9 repetitions, medians
   callgrind  instructions per operation of each case, from callgrind (needs valgrind); they
              do not depend on the machine's load
-  compare    the same cases timed in one run with the .so and with the DLL under Wine
-             (build/bench-windows), and the ratio DLL / .so
+  compare    the DLL under Wine (build/bench-windows) and the .so timed in interleaved rounds:
+             a .so process, then a DLL process, R times (default 7). Per case and build the
+             median across the rounds of each process's median, the spread (lowest-highest
+             across the rounds), the ratio DLL / .so of the medians and the heap blocks per
+             operation. TIMER-OPTIONS go to every kv-bench-timer process (default
+             --repetitions 3 --min-time 0.1); the machine's load is printed before and after.
 
 examples:
   scripts/bench.sh native --benchmark_filter=CheckTag
   scripts/bench.sh callgrind ChannelSetup/distinct
-  scripts/bench.sh compare --repetitions 9
+  scripts/bench.sh compare
+  scripts/bench.sh compare --rounds 11 --filter Transaction --repetitions 5
 TEXT
 }
 
@@ -86,23 +91,72 @@ cmd_callgrind() {
   rm -rf "$out"
 }
 
+# One table from the rounds' outputs: so.N and dll.N in `dir`, each kv-bench-timer's lines.
+compare_table() {
+  python3 - "$1" "$2" <<'PYTHON'
+import statistics, sys
+folder, rounds = sys.argv[1], int(sys.argv[2])
+times = {"so": {}, "dll": {}}
+blocks = {"so": {}, "dll": {}}
+order = []
+for build in ("so", "dll"):
+    for r in range(1, rounds + 1):
+        with open(f"{folder}/{build}.{r}") as lines:
+            for line in list(lines)[1:]:
+                fields = line.split()
+                if len(fields) < 4:
+                    continue
+                name = fields[0]
+                if name not in order:
+                    order.append(name)
+                times[build].setdefault(name, []).append(float(fields[1]))
+                blocks[build][name] = fields[3]
+
+def ns(value):
+    if value >= 1e6:
+        return f"{value / 1e6:.2f} ms"
+    if value >= 1e4:
+        return f"{value / 1e3:.1f} us"
+    if value >= 1e3:
+        return f"{value / 1e3:.2f} us"
+    return f"{value:.0f} ns"
+
+print(f"{'case':<34} {'DLL median':>11} {'DLL spread':>21} {'.so median':>11} "
+      f"{'.so spread':>21} {'DLL/.so':>7} {'DLL blocks':>10} {'.so blocks':>10}")
+for name in order:
+    dll, so = times["dll"].get(name), times["so"].get(name)
+    if not dll or not so:
+        continue
+    dm, sm = statistics.median(dll), statistics.median(so)
+    print(f"{name:<34} {ns(dm):>11} {ns(min(dll)) + ' - ' + ns(max(dll)):>21} {ns(sm):>11} "
+          f"{ns(min(so)) + ' - ' + ns(max(so)):>21} {dm / sm:>7.2f} "
+          f"{blocks['dll'][name]:>10} {blocks['so'][name]:>10}")
+PYTHON
+}
+
 cmd_compare() {
+  local rounds=7
+  if [[ ${1:-} == --rounds ]]; then
+    [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "bench.sh: --rounds: not a positive number: ${2:-}" >&2; exit 2; }
+    rounds=$2
+    shift 2
+  fi
+  local options=("$@")
+  ((${#options[@]})) || options=(--repetitions 3 --min-time 0.1)
   build_native
   build_windows
-  local so dll
-  so=$(mktemp)
-  dll=$(mktemp)
-  echo "== the .so" >&2
-  run_timer_native run "$@" | tee "$so" >&2
-  echo "== the DLL under Wine" >&2
-  run_timer_windows run "$@" | tee "$dll" >&2
+  local out
+  out=$(mktemp -d)
+  echo "== load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $rounds rounds of: run ${options[*]}"
+  for ((r = 1; r <= rounds; r++)); do
+    echo "== round $r of $rounds: the .so, then the DLL under Wine" >&2
+    run_timer_native run "${options[@]}" >"$out/so.$r"
+    run_timer_windows run "${options[@]}" >"$out/dll.$r"
+  done
+  echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
-  awk 'NR == FNR { if (FNR > 1) { so[$1] = $2; soa[$1] = $4 } next }
-       FNR == 1 { printf "%-34s %12s %12s %8s %10s %10s\n", "case", ".so ns/op", "DLL ns/op",
-                  "DLL/.so", ".so allocs", "DLL allocs"; next }
-       ($1 in so) { printf "%-34s %12.0f %12.0f %8.2f %10s %10s\n", $1, so[$1], $2,
-                    $2 / so[$1], soa[$1], $4 }' "$so" "$dll"
-  rm -f "$so" "$dll"
+  compare_table "$out" "$rounds"
+  rm -rf "$out"
 }
 
 case "${1:-}" in
