@@ -16,10 +16,17 @@ constexpr int32_t kNoStation = 65535;
 // The head of the address field holds its length byte and the first characters.
 constexpr size_t kHeadCharacters = 7;
 
-uint64_t HeadOf(const TDeviceEntry& entry) {
-  static_assert(sizeof entry.Address >= sizeof(uint64_t));
-  uint64_t head = 0;
-  std::memcpy(&head, &entry.Address, sizeof head);
+// What the search reads of an entry: whether it is in use and, if so, its address field up to
+// the length byte and the first seven characters. In 32-bit words, which the 32-bit build
+// compares without spilling registers.
+TDefaultDevice::EntryHead HeadOf(const TDeviceEntry& entry) {
+  static_assert(sizeof entry.Address >= 2 * sizeof(uint32_t));
+  TDefaultDevice::EntryHead head{IsInUse(entry) ? ~0U : 0U, 0, 0};
+  const auto* field = reinterpret_cast<const unsigned char*>(&entry.Address);
+  std::memcpy(&head.low, field, sizeof head.low);
+  std::memcpy(&head.high, field + sizeof head.low, sizeof head.high);
+  head.low &= head.used;
+  head.high &= head.used;
   return head;
 }
 
@@ -58,12 +65,12 @@ int32_t TDefaultDevice::Search(const TPDB& block) {
 // Every entry in use as it was, with the same head, and the same rest of every long address
 // (whose length, in the head, is the same too).
 bool TDefaultDevice::Unchanged(const TPDB& block) const {
-  // Without a branch per entry: the differences are gathered, the head's only for used entries.
-  uint64_t differences = 0;
+  // Without a branch per entry: the differences are gathered and looked at once.
+  uint32_t differences = 0;
   for (size_t index = 0; index < kDeviceCount; ++index) {
-    const TDeviceEntry& entry = block.Devices[index];
-    const uint64_t used = IsInUse(entry) ? 1 : 0;
-    differences |= (used ^ used_[index]) | ((HeadOf(entry) ^ heads_[index]) & (0 - used));
+    const EntryHead now = HeadOf(block.Devices[index]);
+    const EntryHead& then = heads_[index];
+    differences |= (now.used ^ then.used) | (now.low ^ then.low) | (now.high ^ then.high);
   }
   if (differences != 0) return false;
   for (const LongAddress& address : long_)
@@ -76,10 +83,9 @@ void TDefaultDevice::Remember(const TPDB& block, int32_t answer) {
   for (int32_t index = 0; index < kDeviceCount; ++index) {
     const TDeviceEntry& entry = block.Devices[index];
     const auto at = static_cast<size_t>(index);
-    used_[at] = IsInUse(entry) ? 1 : 0;
-    heads_[at] = used_[at] != 0 ? HeadOf(entry) : 0;
+    heads_[at] = HeadOf(entry);
     const std::string_view rest = RestOf(entry);
-    if (used_[at] != 0 && !rest.empty()) long_.push_back({index, std::string(rest)});
+    if (IsInUse(entry) && !rest.empty()) long_.push_back({index, std::string(rest)});
   }
   answer_ = answer;
   known_ = true;

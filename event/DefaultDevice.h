@@ -19,9 +19,15 @@ class TDefaultDevice {
  public:
   int32_t Find(const TPDB& block);
 
+  // What the search reads of an entry, in 32-bit words: all ones when it is in use and then its
+  // address field's length byte and first seven characters, else all zeros.
+  struct EntryHead {
+    uint32_t used;
+    uint32_t low;
+    uint32_t high;
+  };
+
  private:
-  // An entry's address field up to the length byte and the first seven characters.
-  static constexpr size_t kHeadBytes = 8;
   struct LongAddress {
     int32_t index;
     std::string rest;  // the characters after the first seven
@@ -33,8 +39,7 @@ class TDefaultDevice {
 
   bool known_ = false;
   int32_t answer_ = -1;
-  std::array<uint8_t, kDeviceCount> used_{};  // 1 for an entry in use
-  std::array<uint64_t, kDeviceCount> heads_{};
+  std::array<EntryHead, kDeviceCount> heads_{};
   std::vector<LongAddress> long_;
 };
 

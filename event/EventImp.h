@@ -8,6 +8,7 @@
 #include "base/ComPtr.h"
 #include "base/Define.h"
 #include "event/DefaultDevice.h"
+#include "event/KeptStrings.h"
 #include "host/DrEvent.h"
 #include "platform/OleString.h"
 
@@ -107,6 +108,9 @@ class TDrEvent {
   const std::string& TagItemName(ITag* tag);
   // The check gave the tag an item name: the next TagItemName reads it from the host.
   void ItemNameSet(ITag* tag);
+  // The interface string of an ASCII text the sink hands over often (a frame, an item name):
+  // the sink's, valid until the sink hands over another text, never freed by the receiver.
+  Bstr KeptString(std::string_view ascii) { return keptStrings_.For(ascii); }
 
   TDriverBridge* Owner() const { return owner_; }
   int32_t MinScanTime() const { return minScanTime_; }
@@ -132,6 +136,7 @@ class TDrEvent {
   std::atomic<int32_t> minScanTime_{0};
   TPDB pdb_{};
   TDefaultDevice defaultDevice_;
+  TKeptStrings keptStrings_;
   ComPtr<ILogFile> log_;
 };
 

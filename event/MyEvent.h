@@ -7,7 +7,6 @@
 
 #include "event/EventImp.h"
 #include "event/ReadIndex.h"
-#include "event/RequestStrings.h"
 
 namespace kv {
 
@@ -48,7 +47,6 @@ class TMyEvent : public TDrEvent {
   // command.
   TReadIndex reads_;
   std::vector<ComPtr<ICommand>> equalReads_;
-  TRequestStrings requestStrings_;
 };
 
 }  // namespace kv

@@ -134,7 +134,7 @@ void ScanEqualReads(ICommand* command, ICommandList* list, std::vector<ComPtr<IC
 // The request count is set first, so that request 0 is also the command's last request.
 void TMyEvent::SetOnlyRequest(ICommand* command, std::string_view frame) {
   command->SetRequestCount(1);
-  command->SetRequest(0, requestStrings_.For(frame));
+  command->SetRequest(0, KeptString(frame));
   command->SetValid(kTrue16);
 }
 

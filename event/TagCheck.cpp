@@ -34,6 +34,15 @@ constexpr bool ItemNamesAreUpperCase() {
 // The tag gets the name in upper case, as the catalogue holds it.
 static_assert(ItemNamesAreUpperCase());
 
+constexpr bool ItemNamesAreAscii() {
+  for (const std::string_view name : ItemNames)
+    for (const char c : name)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+// So the kept string of a name is the one the code page conversion would make.
+static_assert(ItemNamesAreAscii());
+
 int32_t CheckedItem(int32_t item) {
   if (!IsItemNumber(item)) throw Error("tag has no item");
   return item;
@@ -100,7 +109,7 @@ bool TDrEvent::MatchItem(ITag* tag) {
     const int32_t item = LongestItemAt(TagAddress(Required(tag)));
     tag->SetItemIndex(item);
     if (item < 0) return false;
-    SetItemNameOf(tag, ItemNames[item]);
+    tag->SetItemName(KeptString(ItemNames[item]));
     ItemNameSet(tag);
     const TTagTemplateDef* found = FindTagTemplate(TagItemName(tag));
     if (!found) return false;

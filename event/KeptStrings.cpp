@@ -1,5 +1,5 @@
-// Request frames' interface strings, one per slot of a small table.
-#include "event/RequestStrings.h"
+// The interface strings of texts handed over again and again, one per slot of a small table.
+#include "event/KeptStrings.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ namespace {
 size_t SlotOf(std::string_view frame) {
   uint32_t hash = 2166136261U;
   for (const char c : frame) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
-  return (hash ^ (hash >> 16)) % TRequestStrings::kSlots;
+  return (hash ^ (hash >> 16)) % TKeptStrings::kSlots;
 }
 
 bool Holds(Bstr text, std::string_view frame) {
@@ -24,11 +24,11 @@ bool Holds(Bstr text, std::string_view frame) {
 
 }  // namespace
 
-TRequestStrings::~TRequestStrings() {
+TKeptStrings::~TKeptStrings() {
   Clear();
 }
 
-Bstr TRequestStrings::For(std::string_view frame) {
+Bstr TKeptStrings::For(std::string_view frame) {
   if (frame.empty()) return nullptr;
   Bstr& slot = strings_[SlotOf(frame)];
   if (slot && Holds(slot, frame)) return slot;
@@ -38,7 +38,7 @@ Bstr TRequestStrings::For(std::string_view frame) {
   return slot;
 }
 
-void TRequestStrings::Clear() {
+void TKeptStrings::Clear() {
   for (Bstr& text : strings_) {
     BstrFree(text);
     text = nullptr;

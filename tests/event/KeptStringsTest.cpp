@@ -1,11 +1,11 @@
-// The request frames' interface strings the sink keeps: each string holds exactly its frame's
-// bytes, however the frames fall into the table's slots.
+// The interface strings the sink keeps for frames and names: each string holds exactly its
+// text's bytes, however the texts fall into the table's slots.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "event/RequestStrings.h"
+#include "event/KeptStrings.h"
 
 namespace kv {
 namespace {
@@ -22,7 +22,7 @@ std::string Units(Bstr text) {
 // Frames of several lengths, some the start of others, far more than the table has slots.
 std::vector<std::string> ManyFrames() {
   std::vector<std::string> frames;
-  for (int i = 0; i < 3 * static_cast<int>(TRequestStrings::kSlots); ++i) {
+  for (int i = 0; i < 3 * static_cast<int>(TKeptStrings::kSlots); ++i) {
     std::string frame = "\x05" + std::to_string(i);
     frames.push_back(frame);
     frames.push_back(frame + "7A5\r");
@@ -30,8 +30,8 @@ std::vector<std::string> ManyFrames() {
   return frames;
 }
 
-TEST(RequestStrings, AFrameBuiltAgainGetsTheSameStringWithItsBytes) {
-  TRequestStrings strings;
+TEST(KeptStrings, AFrameBuiltAgainGetsTheSameStringWithItsBytes) {
+  TKeptStrings strings;
   const std::string frame =
       "\x05"
       "03"
@@ -46,8 +46,8 @@ TEST(RequestStrings, AFrameBuiltAgainGetsTheSameStringWithItsBytes) {
   EXPECT_EQ(strings.For(""), nullptr);
 }
 
-TEST(RequestStrings, EveryStringHoldsItsOwnFrameWhenFramesShareSlots) {
-  TRequestStrings strings;
+TEST(KeptStrings, EveryStringHoldsItsOwnFrameWhenFramesShareSlots) {
+  TKeptStrings strings;
   const std::vector<std::string> frames = ManyFrames();
   for (int round = 0; round < 2; ++round) {
     for (const std::string& frame : frames) {
