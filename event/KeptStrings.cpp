@@ -8,10 +8,13 @@
 namespace kv {
 namespace {
 
+// A rotate and exclusive or per byte, which does not wait on a multiplication per byte as
+// frames are short; one multiplication spreads the result over the slots.
 size_t SlotOf(std::string_view frame) {
-  uint32_t hash = 2166136261U;
-  for (const char c : frame) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
-  return (hash ^ (hash >> 16)) % TKeptStrings::kSlots;
+  uint32_t hash = static_cast<uint32_t>(frame.size());
+  for (const char c : frame) hash = ((hash << 5) | (hash >> 27)) ^ static_cast<unsigned char>(c);
+  static_assert(TKeptStrings::kSlots == 256);
+  return (hash * 2654435761U) >> 24;
 }
 
 bool Holds(Bstr text, std::string_view frame) {

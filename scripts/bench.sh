@@ -9,6 +9,7 @@ usage() {
 usage: scripts/bench.sh native [GOOGLE-BENCHMARK-OPTIONS...]
        scripts/bench.sh callgrind [FILTER]
        scripts/bench.sh compare [--rounds R] [TIMER-OPTIONS...]
+       scripts/bench.sh profile CASE
 
   native     Google Benchmark over the native library (build/bench), 9 repetitions, medians
   callgrind  instructions per operation of each case, from callgrind (needs valgrind); they
@@ -19,12 +20,16 @@ usage: scripts/bench.sh native [GOOGLE-BENCHMARK-OPTIONS...]
              across the rounds), the ratio DLL / .so of the medians and the heap blocks per
              operation. TIMER-OPTIONS go to every kv-bench-timer process (default
              --repetitions 3 --min-time 0.1); the machine's load is printed before and after.
+  profile    where the DLL's time goes in one case under Wine: perf samples of the benchmark
+             process (needs perf), each named after the function of the PE image or of Wine's
+             DLL it fell in, by the images' symbol tables; the share of the samples per function
 
 examples:
   scripts/bench.sh native --benchmark_filter=CheckTag
   scripts/bench.sh callgrind ChannelSetup/distinct
   scripts/bench.sh compare
   scripts/bench.sh compare --rounds 11 --filter Transaction --repetitions 5
+  scripts/bench.sh profile ReadTransaction
 TEXT
 }
 
@@ -159,10 +164,69 @@ cmd_compare() {
   rm -rf "$out"
 }
 
+# Names the sampled addresses of the benchmark process after the functions of the images, which
+# Wine maps at their preferred bases; perf knows no symbols of PE images.
+profile_table() {
+  python3 - "$@" <<'PYTHON'
+import bisect, collections, subprocess, sys
+samples, images = sys.argv[1], sys.argv[2:]
+functions = []
+for image in images:
+    listing = subprocess.run(["i686-w64-mingw32-nm", "-C", image], capture_output=True,
+                             text=True).stdout
+    for line in listing.splitlines():
+        fields = line.split(None, 2)
+        if len(fields) == 3 and fields[1] in "tT":
+            functions.append((int(fields[0], 16), fields[2], image.rsplit("/", 1)[-1]))
+functions.sort()
+starts = [f[0] for f in functions]
+counts = collections.Counter()
+modules = collections.Counter()
+total = 0
+for line in open(samples):
+    fields = line.split()
+    if len(fields) != 2 or not fields[0].startswith("kv-bench"):
+        continue
+    total += 1
+    address = int(fields[1], 16)
+    at = bisect.bisect_right(starts, address) - 1
+    if at < 0 or address - starts[at] > 0x20000:
+        counts[("(other)", "unnamed: the kernel, the loader, Wine's Unix side")] += 1
+        modules["(other)"] += 1
+        continue
+    counts[(functions[at][2], functions[at][1])] += 1
+    modules[functions[at][2]] += 1
+print(f"{total} samples of the benchmark process")
+for module, n in modules.most_common():
+    print(f"{100.0 * n / total:5.1f}%  {module}")
+print()
+for (module, name), n in counts.most_common(40):
+    print(f"{100.0 * n / total:5.1f}%  {module:<20} {name[:100]}")
+PYTHON
+}
+
+cmd_profile() {
+  local name=${1:-}
+  [[ -n $name ]] || { usage >&2; exit 2; }
+  command -v perf >/dev/null || { echo "bench.sh: perf: not installed" >&2; exit 1; }
+  build_windows
+  local out wine_dlls=/usr/lib/i386-linux-gnu/wine/i386-windows
+  out=$(mktemp -d)
+  KV_WINE_PATH="$PWD/$windows_dir/standin-kernel:$PWD/$windows_dir/hostlibs:$PWD/$windows_dir" \
+    perf record -F 20000 -o "$out/perf.data" -- tests/wine/run-under-wine.sh \
+    --prefix "$PWD/$windows_dir/wineprefix" "$windows_dir/bench/kv-bench-timer.exe" run \
+    --case "$name" --repetitions 3 --min-time 1 >"$out/log" 2>&1 || { cat "$out/log" >&2; exit 1; }
+  perf script -i "$out/perf.data" -G -F comm,ip 2>/dev/null >"$out/samples"
+  profile_table "$out/samples" "$windows_dir/Korvadine.dll" "$windows_dir/bench/kv-bench-timer.exe" \
+    "$windows_dir/standin-kernel/Quorvane.dll" "$wine_dlls"/{ntdll,msvcrt,oleaut32,combase,kernelbase,kernel32}.dll
+  rm -rf "$out"
+}
+
 case "${1:-}" in
   native) shift; cmd_native "$@" ;;
   callgrind) shift; cmd_callgrind "$@" ;;
   compare) shift; cmd_compare "$@" ;;
+  profile) shift; cmd_profile "$@" ;;
   -h | --help | help) usage ;;
   *) usage >&2; exit 2 ;;
 esac
