@@ -16,7 +16,7 @@ namespace kv {
 class ReplyTiming {
  public:
   static constexpr size_t kKept = 4;
-  static constexpr int kWholeBeforeStep = 8;
+  static constexpr int kWholeBeforeStep = 4;
 
   // The time to wake a read at; 0 while none is known.
   int64_t LearnedUs() const {
@@ -58,6 +58,16 @@ class ReplyTiming {
   size_t next_ = 0;
   int wholeAtWake_ = 0;  // replies in a row found whole at the learned wake-up
 };
+
+// A reply's time after its request: from `written` to `cameBy`, when its last bytes had come by
+// at the latest; 0 (not timed) where nothing came or the time is not after the request.
+inline int64_t EndUs(std::chrono::steady_clock::time_point written,
+                     std::chrono::steady_clock::time_point cameBy) {
+  if (cameBy == std::chrono::steady_clock::time_point{}) return 0;
+  const int64_t us =
+      std::chrono::duration_cast<std::chrono::microseconds>(cameBy - written).count();
+  return us > 0 ? us : 0;
+}
 
 // When a read of a reply due `learnedUs` (0: unknown) after a request that ended at `written`
 // wakes to take it whole: never at or past `deadline`, and not at all while nothing is learned.

@@ -106,6 +106,9 @@ struct SerialLine::Native {
   uint32_t characterUs = 0;     // one character's time on the line
   bool pseudoTerminal = false;  // bytes pass at once, whatever the speed set
   ReplyLengths replies;
+  // When the bytes last taken had come by: the end of the sleep that they ended, else when they
+  // were read; none while a read has taken nothing.
+  Clock::time_point cameBy{};
 
   // Where the reply to the request last written has a learned end before `deadline`: sleeps
   // until then and takes what has come without a wait. True when that holds a whole reply.
@@ -114,7 +117,7 @@ struct SerialLine::Native {
     if (!pending.empty() || !LearnedWake(written, replies.LearnedUs(), deadline, wake))
       return false;
     std::this_thread::sleep_until(wake);
-    Take(port, pending);
+    if (Take(port, pending) > 0) cameBy = wake;
     return pending.find(terminator) != std::string::npos;
   }
 
@@ -127,9 +130,13 @@ struct SerialLine::Native {
           std::chrono::microseconds(int64_t{characterUs} * static_cast<int64_t>(count));
       const auto slept =
           std::min<std::chrono::microseconds>(rest, std::chrono::milliseconds(waitMs));
-      std::this_thread::sleep_for(slept);
+      const Clock::time_point end = Clock::now() + slept;
+      std::this_thread::sleep_until(end);
       waitMs -= std::chrono::duration_cast<std::chrono::milliseconds>(slept).count();
-      if (Take(port, pending) > 0) return;
+      if (Take(port, pending) > 0) {
+        cameBy = end;
+        return;
+      }
     }
     pollfd ready{fd, POLLIN, 0};
     const int woken = poll(&ready, 1, PollMs(waitMs));
@@ -137,6 +144,7 @@ struct SerialLine::Native {
     if (woken <= 0) return;
     // Ready without a byte: the other end has hung up.
     if (Take(port, pending) == 0) LineFailure(port, "cannot receive", EIO);
+    cameBy = Clock::now();
   }
 
   // Appends what has come to `pending` without waiting and answers its length: 0 when nothing
@@ -240,6 +248,7 @@ void SerialLine::Write(const std::string& frame) {
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   const size_t start = reply.size();
+  native_->cameBy = {};
   const bool wholeAtWake = native_->TakeAtLearnedEnd(port_, terminator, deadline);
   ReplyRest expected(native_->replies.Expected());
   const bool ended = ReceiveThrough(
@@ -250,12 +259,9 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
             rest ? std::min(leftMs, ArrivalMs(rest, native_->characterUs)) : leftMs;
         native_->Receive(port_, rest, waitMs, pending);
       });
-  if (ended) {
-    const auto endUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - native_->written);
-    native_->replies.Replied(reply.size() - start, endUs.count(), wholeAtWake,
-                             native_->characterUs);
-  }
+  if (ended)
+    native_->replies.Replied(reply.size() - start, EndUs(native_->written, native_->cameBy),
+                             wholeAtWake, native_->characterUs);
   return ended;
 }
 

@@ -104,6 +104,9 @@ struct SerialLine::Native {
   ReplyLengths replies;
   COMMTIMEOUTS timeouts{};  // as last set
   SleepRecord sleeps;
+  // When the bytes last taken had come by: the end of the sleep that they ended, else when they
+  // were read; none while a read has taken nothing.
+  Clock::time_point cameBy{};
 
   // Where the reply to the request last written has a learned end before `deadline` and sleeps
   // are precise: sleeps until then and takes what has come without a wait. True when that holds
@@ -117,7 +120,9 @@ struct SerialLine::Native {
         std::chrono::duration_cast<std::chrono::microseconds>(wake - Clock::now()).count();
     if (sleepUs > 0) sleeps.Took(SleepPrecisely(sleepUs));
     char buffer[256];
-    pending.append(buffer, ReadWaiting(port, buffer, sizeof buffer));
+    const DWORD taken = ReadWaiting(port, buffer, sizeof buffer);
+    if (taken) cameBy = wake;
+    pending.append(buffer, taken);
     return pending.find(terminator) != std::string::npos;
   }
 
@@ -131,13 +136,18 @@ struct SerialLine::Native {
       const DWORD size = static_cast<DWORD>(std::min(part.rest, sizeof buffer));
       const int64_t restUs = int64_t{characterUs} * static_cast<int64_t>(part.rest);
       if (sleeps.Precise() && restUs < leftMs * 1000) {
+        const Clock::time_point end = Clock::now() + std::chrono::microseconds(restUs);
         sleeps.Took(SleepPrecisely(restUs));
         taken = ReadWaiting(port, buffer, size);
+        if (taken) cameBy = end;
       }
-      if (!taken)
+      if (!taken) {
         taken = Read(port, buffer, size, std::min(leftMs, ArrivalMs(part.rest, characterUs)));
+        if (taken) cameBy = Clock::now();
+      }
     } else {
       taken = Read(port, buffer, part.firstByte ? 1 : sizeof buffer, leftMs);
+      if (taken) cameBy = Clock::now();
     }
     pending.append(buffer, taken);
   }
@@ -241,6 +251,7 @@ void SerialLine::Write(const std::string& frame) {
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   const size_t start = reply.size();
+  native_->cameBy = {};
   const bool wholeAtWake = native_->TakeAtLearnedEnd(port_, terminator, deadline);
   const bool known = native_->replies.Expected() > 0;
   ReplyRest rest(native_->replies.Expected());
@@ -249,12 +260,9 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
         const size_t got = reply.size() - start;
         native_->Receive(port_, {rest.After(got), known && got == 0}, leftMs, pending);
       });
-  if (ended) {
-    const auto endUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - native_->written);
-    native_->replies.Replied(reply.size() - start, endUs.count(), wholeAtWake,
-                             native_->characterUs);
-  }
+  if (ended)
+    native_->replies.Replied(reply.size() - start, EndUs(native_->written, native_->cameBy),
+                             wholeAtWake, native_->characterUs);
   return ended;
 }
 

@@ -79,6 +79,13 @@ TEST(ReplyTiming, WakesBeforeTheDeadlineOnly) {
   }
 }
 
+TEST(ReplyTiming, AReplysTimeRunsFromTheRequestToWhenItHadCome) {
+  const Clock::time_point written = Clock::now();
+  EXPECT_EQ(EndUs(written, Clock::time_point{}), 0);  // nothing came
+  EXPECT_EQ(EndUs(written, written - std::chrono::milliseconds(1)), 0);
+  EXPECT_EQ(EndUs(written, written + std::chrono::microseconds(61250)), 61250);
+}
+
 TEST(ReplyLengths, KeepsTheReplyTimesOfEachRequest) {
   ReplyLengths lengths;
   lengths.Wrote("A");
