@@ -2,10 +2,6 @@
 // control, RTS toggled around each request where an RS-485 transmitter asks for it, the port
 // opened for this program alone; reads wait through the comm time-outs.
 //
-// A reply whose end the line has learned (the last few replies to the same request ended by
-// then) is taken after a sleep until then with a read that waits for nothing; the reads below
-// take what it lacks.
-//
 // Every read has an interval time-out of a few characters, which ends it soon after a reply
 // stops coming, and a total one of about the time left; the total is set anew only when the
 // time left has moved away from it, so that a transaction mostly sets no time-outs. A reply
@@ -31,7 +27,6 @@
 #include "base/Error.h"
 #include "platform/LineReceive.h"
 #include "platform/ReplyLengths.h"
-#include "platform/ReplyTiming.h"
 
 namespace kv {
 namespace {
@@ -104,27 +99,6 @@ struct SerialLine::Native {
   ReplyLengths replies;
   COMMTIMEOUTS timeouts{};  // as last set
   SleepRecord sleeps;
-  // When the bytes last taken had come by: the end of the sleep that they ended, else when they
-  // were read; none while a read has taken nothing.
-  Clock::time_point cameBy{};
-
-  // Where the reply to the request last written has a learned end before `deadline` and sleeps
-  // are precise: sleeps until then and takes what has come without a wait. True when that holds
-  // a whole reply.
-  bool TakeAtLearnedEnd(const std::string& port, char terminator, Clock::time_point deadline) {
-    Clock::time_point wake;
-    if (!pending.empty() || !sleeps.Precise() ||
-        !LearnedWake(written, replies.LearnedUs(), deadline, wake))
-      return false;
-    const auto sleepUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(wake - Clock::now()).count();
-    if (sleepUs > 0) sleeps.Took(SleepPrecisely(sleepUs));
-    char buffer[256];
-    const DWORD taken = ReadWaiting(port, buffer, sizeof buffer);
-    if (taken) cameBy = wake;
-    pending.append(buffer, taken);
-    return pending.find(terminator) != std::string::npos;
-  }
 
   // Appends to `pending` what comes within `leftMs`: the rest of a begun reply once it is in or
   // its time on the line is over; the first byte of a reply of known length; otherwise what
@@ -136,18 +110,13 @@ struct SerialLine::Native {
       const DWORD size = static_cast<DWORD>(std::min(part.rest, sizeof buffer));
       const int64_t restUs = int64_t{characterUs} * static_cast<int64_t>(part.rest);
       if (sleeps.Precise() && restUs < leftMs * 1000) {
-        const Clock::time_point end = Clock::now() + std::chrono::microseconds(restUs);
         sleeps.Took(SleepPrecisely(restUs));
         taken = ReadWaiting(port, buffer, size);
-        if (taken) cameBy = end;
       }
-      if (!taken) {
+      if (!taken)
         taken = Read(port, buffer, size, std::min(leftMs, ArrivalMs(part.rest, characterUs)));
-        if (taken) cameBy = Clock::now();
-      }
     } else {
       taken = Read(port, buffer, part.firstByte ? 1 : sizeof buffer, leftMs);
-      if (taken) cameBy = Clock::now();
     }
     pending.append(buffer, taken);
   }
@@ -251,8 +220,6 @@ void SerialLine::Write(const std::string& frame) {
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   const size_t start = reply.size();
-  native_->cameBy = {};
-  const bool wholeAtWake = native_->TakeAtLearnedEnd(port_, terminator, deadline);
   const bool known = native_->replies.Expected() > 0;
   ReplyRest rest(native_->replies.Expected());
   const bool ended = ReceiveThrough(
@@ -260,9 +227,7 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
         const size_t got = reply.size() - start;
         native_->Receive(port_, {rest.After(got), known && got == 0}, leftMs, pending);
       });
-  if (ended)
-    native_->replies.Replied(reply.size() - start, EndUs(native_->written, native_->cameBy),
-                             wholeAtWake, native_->characterUs);
+  if (ended) native_->replies.Replied(reply.size() - start);
   return ended;
 }
 
