@@ -23,6 +23,7 @@ FAULTS = ["nak", "bad-sum", "short", "garbage", "trail", "no-reply", "delay"]
 READS_PER_INVERTER = 6  # MODE, FRE_OUTPUT, CUR_OUTPUT, VOL_OUTPUT, ALM, STS
 SCAN_SECONDS = 0.75
 SLACK_US = 250_000  # a trend row's time against the steady clock of the record
+FAILED_FOR_GOOD = ("EXPIRED", "REFUSED", "DROPPED")
 
 
 def fail(message, status=2):
@@ -302,6 +303,16 @@ class Soak:
                         if state in ("wrote", "EXPIRED", "REFUSED", "DROPPED"):
                             write["settled"] = at
                         break
+        # A write left failed in the table, whose row a newer write of the tag took over: the
+        # kernel sends a tag's writes in order, so it was done with it by the newer one's end.
+        for write in self.writes:
+            if write["settled"] is not None:
+                continue
+            newer = [w["settled"] for w in self.writes if w["tag"] == write["tag"] and
+                     w["asked"] > write["asked"] and w["settled"] is not None]
+            if newer:
+                write["settled"] = min(newer)
+                write["state"] = "superseded " + (write["state"] or "pending")
 
     def check_values(self, header, rows, stations):
         checked = wrong = 0
@@ -342,15 +353,15 @@ class Soak:
                 at = entry["time"]
                 flight = [w for w in writes if w["value"] == value and w["asked"] <= at and
                           (w["settled"] is None or at <= w["settled"] + SLACK_US)]
-                if any(w["state"] in (None, "wrote", "writing", "FAILED") for w in flight):
+                if any(w["state"] not in FAILED_FOR_GOOD for w in flight):
                     figures["by writes"] += 1
                 elif flight:
                     figures["taken though reported failed"] += 1
                 elif field == "run" and value == 0 and int(tag[3]) == 2 and any(
                         previous["time"] <= to and at >= began for began, to in self.resets):
                     figures["by resets"] += 1
-                elif any(w["value"] == value and w["settled"] is not None and
-                         w["state"] != "wrote" and w["settled"] < at for w in writes):
+                elif any(w["value"] == value and w["state"] in FAILED_FOR_GOOD and
+                         w["settled"] < at for w in writes):
                     figures["late"] += 1
                     print(f"  late write: {tag} to {value} at {at} us")
                 else:
