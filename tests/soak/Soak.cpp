@@ -114,15 +114,18 @@ class SoakRun {
     const ChangeFigures& changes = totals.changes;
     std::printf(
         "all lines: transactions %lld; values read %lld, wrong %lld; writes asked %lld, "
-        "lost %lld, late %lld, taken though reported failed %lld, unexplained changes "
-        "%lld\n",
+        "lost %lld, late %lld, taken though refused %lld, unexplained changes %lld; taken "
+        "unacknowledged and then reported expired %lld\n",
         static_cast<long long>(totals.transactions), static_cast<long long>(totals.values),
         static_cast<long long>(totals.wrong), static_cast<long long>(totals.writes),
         static_cast<long long>(totals.lost), static_cast<long long>(changes.late),
-        static_cast<long long>(changes.takenThoughFailed),
-        static_cast<long long>(changes.unexplained));
+        static_cast<long long>(changes.takenThoughRefused),
+        static_cast<long long>(changes.unexplained),
+        static_cast<long long>(changes.takenUnacknowledged));
+    // A write whose acknowledgement was lost may have been taken before it expired: counted,
+    // not a failure of the run, as no write was carried out after its failure was reported.
     const bool held = totals.wrong == 0 && totals.lost == 0 && changes.late == 0 &&
-                      changes.takenThoughFailed == 0 && changes.unexplained == 0;
+                      changes.takenThoughRefused == 0 && changes.unexplained == 0;
     return held ? 0 : 1;
   }
 

@@ -102,6 +102,9 @@ SoakLine::SoakLine(const SoakOptions& options, int number, LinePlan plan,
   values_ = std::fopen(values.c_str(), "w+b");
   if (!values_) throw std::runtime_error("cannot write " + values);
   restartsLeft_ = plan_.restarts ? options_.restarts : 0;
+  // Room for every write of the run from the start, so that the heap measured stays the host's.
+  const auto perTag = static_cast<size_t>(options_.minutes * 60 / options_.writeEverySeconds);
+  writes_.reserve(4 * (perTag + 16));
 }
 
 SoakLine::~SoakLine() {
@@ -392,11 +395,12 @@ void SoakLine::Report(LineTotals& totals) {
   for (size_t i = 0; i < notes.size() && i < 10; ++i) std::printf("  %s\n", notes[i].c_str());
   std::printf(
       "  written values changed %lld times: by writes %lld, by resets %lld; taken though "
-      "reported failed %lld, late writes %lld, unexplained %lld; lost writes %lld\n",
+      "refused %lld, taken unacknowledged and then reported expired %lld, late writes "
+      "%lld, unexplained %lld; lost writes %lld\n",
       static_cast<long long>(changes.changes), static_cast<long long>(changes.byWrites),
-      static_cast<long long>(changes.byResets), static_cast<long long>(changes.takenThoughFailed),
-      static_cast<long long>(changes.late), static_cast<long long>(changes.unexplained),
-      static_cast<long long>(lost));
+      static_cast<long long>(changes.byResets), static_cast<long long>(changes.takenThoughRefused),
+      static_cast<long long>(changes.takenUnacknowledged), static_cast<long long>(changes.late),
+      static_cast<long long>(changes.unexplained), static_cast<long long>(lost));
   totals.transactions += transactions;
   totals.values += observed_.load();
   totals.wrong += wrong;
@@ -443,8 +447,8 @@ ChangeFigures SoakLine::CheckChanges(const ValueRecord& record,
     std::vector<WrittenValue> writes;
     for (const WriteAsked& write : writes_)
       if (write.tag == index)
-        writes.push_back(
-            {write.value, write.askedUs, write.settledUs, write.state == KV_WRITE_DONE});
+        writes.push_back({write.value, write.askedUs, write.settledUs, write.state == KV_WRITE_DONE,
+                          write.state == KV_WRITE_REFUSED});
     std::vector<ResetSpan> resets;
     for (const auto& [station, span] : resets_)
       if (station == tag.station) resets.push_back(span);

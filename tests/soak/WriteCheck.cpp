@@ -47,7 +47,8 @@ ChangeFigures& ChangeFigures::operator+=(const ChangeFigures& other) {
   changes += other.changes;
   byWrites += other.byWrites;
   byResets += other.byResets;
-  takenThoughFailed += other.takenThoughFailed;
+  takenThoughRefused += other.takenThoughRefused;
+  takenUnacknowledged += other.takenUnacknowledged;
   late += other.late;
   unexplained += other.unexplained;
   return *this;
@@ -64,7 +65,16 @@ ChangeFigures CheckChanges(const std::vector<RecordEntry>& entries, Field field,
     if (value == ValueOf(before, field, 0)) continue;
     ++figures.changes;
     if (const WrittenValue* write = InFlight(writes, value, after.timeUs)) {
-      ++(Failed(*write) ? figures.takenThoughFailed : figures.byWrites);
+      if (!Failed(*write)) {
+        ++figures.byWrites;
+        continue;
+      }
+      ++(write->refused ? figures.takenThoughRefused : figures.takenUnacknowledged);
+      notes.push_back(
+          std::string(write->refused ? "taken though refused" : "taken unacknowledged") + ": to " +
+          std::to_string(value) + " at " + std::to_string(after.timeUs) +
+          " us, the write asked at " + std::to_string(write->askedUs) +
+          " us and reported failed at " + std::to_string(write->settledUs) + " us");
       continue;
     }
     if (ByReset(resets, field, before, after, value)) {

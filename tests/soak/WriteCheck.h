@@ -18,6 +18,7 @@ struct WrittenValue {
   int64_t askedUs = 0;
   int64_t settledUs = INT64_MAX;  // still pending at the end: INT64_MAX
   bool acknowledged = false;
+  bool refused = false;  // the inverter's NAK A, B or C ended it
 };
 
 // A power-on reset of the inverter (its run command cleared) or a restart of its simulator (its
@@ -30,10 +31,12 @@ struct ResetSpan {
 
 struct ChangeFigures {
   int64_t changes = 0;
-  int64_t byWrites = 0;           // the value of a write in flight, acknowledged or pending
-  int64_t byResets = 0;           // the value a reset or restart leaves
-  int64_t takenThoughFailed = 0;  // the value of a write in flight, later reported failed
-  int64_t late = 0;               // the value of a write reported failed before the change
+  int64_t byWrites = 0;             // the value of a write in flight, acknowledged or pending
+  int64_t byResets = 0;             // the value a reset or restart leaves
+  int64_t takenThoughRefused = 0;   // the value of a write in flight that the inverter refused
+  int64_t takenUnacknowledged = 0;  // the value of a write in flight whose acknowledgement was
+                                    // lost, later reported expired or dropped
+  int64_t late = 0;                 // the value of a write reported failed before the change
   int64_t unexplained = 0;
 
   ChangeFigures& operator+=(const ChangeFigures& other);

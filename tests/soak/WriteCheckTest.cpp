@@ -36,10 +36,14 @@ TEST(WriteCheck, FindsTheCauseOfEachChange) {
        {{4, 900, INT64_MAX, false}},
        {},
        &ChangeFigures::byWrites},
-      {"write in flight, then reported failed",
+      {"write in flight, then reported expired",
        {{4, 900, 1100, false}},
        {},
-       &ChangeFigures::takenThoughFailed},
+       &ChangeFigures::takenUnacknowledged},
+      {"write in flight, then refused",
+       {{4, 900, 1100, false, true}},
+       {},
+       &ChangeFigures::takenThoughRefused},
       {"write reported failed before the change", {{4, 100, 500, false}}, {}, &ChangeFigures::late},
       {"write of another value", {{2, 900, 1100, true}}, {}, &ChangeFigures::unexplained},
       {"write asked after the change", {{4, 1001, 1100, true}}, {}, &ChangeFigures::unexplained},
@@ -54,8 +58,7 @@ TEST(WriteCheck, FindsTheCauseOfEachChange) {
                                                Field::kRun, c.writes, c.resets, notes);
     EXPECT_EQ(figures.changes, 1) << c.name;
     EXPECT_EQ(figures.*c.counted, 1) << c.name;
-    const bool noted =
-        c.counted == &ChangeFigures::late || c.counted == &ChangeFigures::unexplained;
+    const bool noted = c.counted != &ChangeFigures::byWrites;
     EXPECT_EQ(notes.size(), noted ? 1u : 0u) << c.name;
   }
 }
