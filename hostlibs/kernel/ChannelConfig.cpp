@@ -11,6 +11,7 @@
 #include "base/IntegerText.h"
 #include "host/LineBytes.h"
 #include "host/LineSettings.h"
+#include "platform/TcpAddress.h"
 
 namespace kv::kernel {
 namespace {
@@ -55,12 +56,15 @@ ChannelConfig ReadChannelConfig(const uint8_t* bytes) {
   return config;
 }
 
-std::string LineText(const SerialSettings& line) {
+std::string LineText(const std::string& device, const SerialSettings& line) {
+  if (IsTcpDevice(device)) return "raw TCP";
   char parity = '?';
   for (const LineParity& code : kLineParities)
     if (code.parity == line.parity) parity = code.letter;
-  return std::to_string(line.baud) + " " + std::to_string(line.dataBits) + parity +
-         std::to_string(line.stopBits);
+  std::string text = std::to_string(line.baud) + " " + std::to_string(line.dataBits) + parity +
+                     std::to_string(line.stopBits);
+  if (line.rs485 != SerialRs485Off) text += std::string(" rs485 ") + SerialRs485Text(line.rs485);
+  return text;
 }
 
 }  // namespace kv::kernel

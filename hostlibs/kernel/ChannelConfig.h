@@ -34,7 +34,8 @@ struct ChannelConfig {
 // byte the kernel cannot use. The settings bytes are read as host/LineBytes.h describes them.
 ChannelConfig ReadChannelConfig(const uint8_t* block);
 
-// "19200 8E2".
-std::string LineText(const SerialSettings& line);
+// "19200 8E2", and "19200 8E2 rs485 kernel" where a transmitter is switched; "raw TCP" for a
+// line over TCP, where the device server keeps the serial settings.
+std::string LineText(const std::string& device, const SerialSettings& line);
 
 }  // namespace kv::kernel

@@ -19,13 +19,9 @@ struct Range {
 int64_t Number(const char* name, int32_t channel, Range range) {
   const int64_t fallback = range.fallback;
   const int64_t most = range.most;
-  const std::string own = std::string(name) + "_" + std::to_string(channel);
-  std::string used = own;
-  std::optional<std::string> text = Setting(own);
-  if (!text) {
-    used = name;
-    text = Setting(name);
-  }
+  const ChannelValue found = ChannelSetting(name, channel);
+  const std::string& used = found.name;
+  const std::optional<std::string>& text = found.value;
   if (!text) return fallback;
   int64_t value = 0;
   bool digits = !text->empty() && text->size() <= 10;

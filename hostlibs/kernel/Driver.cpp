@@ -104,9 +104,9 @@ int32_t KV_CALL Driver::WriteLog(int32_t kind, Bstr* text) {
 
 std::string Driver::StatusText() const {
   std::string text = deviceName_ + " on " + config_.port + " (" + line_->Device() + ") " +
-                     LineText(config_.line) + ": line " + (link_.LineUp() ? "up" : "down") +
-                     (link_.LinePolled() ? "" : ", not polled") + ", scans " +
-                     std::to_string(scans_);
+                     LineText(line_->Device(), config_.line) + ": line " +
+                     (link_.LineUp() ? "up" : "down") + (link_.LinePolled() ? "" : ", not polled") +
+                     ", scans " + std::to_string(scans_);
   // Appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3 (-Wrestrict).
   text += link_.DeviceLines();
   return text;

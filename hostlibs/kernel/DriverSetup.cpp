@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "hostlibs/kernel/Driver.h"
+#include "hostlibs/kernel/LineTransmitter.h"
 #include "hostlibs/kernel/Settings.h"
 #include "hostlibs/kernel/SinkCalls.h"
 
@@ -25,6 +26,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   if (!sink_) throw Error("no event sink");
   config_ = ReadChannelConfig(block);
+  ReadLineTransmitter(channel, config_.line);
   channelNumber_ = channel;
   policy_ = ReadChannelPolicy(channel);
   for (const DeviceEntry& entry : config_.devices) link_.AddDevice(entry);
@@ -40,7 +42,7 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
   table_ = std::make_shared<ChannelTable>(channel, policy, *clock_);
   OpenLog();
   OpenLine();
-  table_->SetChannelInfo(config_.port, line_->Device(), LineText(config_.line));
+  table_->SetChannelInfo(config_.port, line_->Device(), LineText(line_->Device(), config_.line));
   AddTags(tags);
   if (!RegisterChannel(table_)) {
     table_.reset();
@@ -51,8 +53,9 @@ std::string Driver::Setup(int32_t channel, const uint8_t* block) {
 
   const auto valid =
       std::count_if(slots_.begin(), slots_.end(), [](const TagSlot& s) { return s.valid; });
-  std::string message = config_.port + " (" + line_->Device() + ") " + LineText(config_.line) +
-                        ": " + std::to_string(slots_.size()) + " tags, " + std::to_string(valid) +
+  std::string message = config_.port + " (" + line_->Device() + ") " +
+                        LineText(line_->Device(), config_.line) + ": " +
+                        std::to_string(slots_.size()) + " tags, " + std::to_string(valid) +
                         " valid, " + std::to_string(reads_->Commands().size()) + " read requests";
   std::string refused;
   for (const TagSlot& slot : slots_)

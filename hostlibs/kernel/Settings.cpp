@@ -3,6 +3,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/Environment.h"
 #include "platform/SerialLine.h"
@@ -39,6 +40,13 @@ std::optional<std::string> Setting(const std::string& name) {
   std::optional<std::string> value = EnvironmentValue(name);
   if (value && value->empty()) return std::nullopt;
   return value;
+}
+
+ChannelValue ChannelSetting(const std::string& name, int32_t channel) {
+  std::string own = name + "_" + std::to_string(channel);
+  std::optional<std::string> value = Setting(own);
+  if (value) return {std::move(own), std::move(value)};
+  return {name, Setting(name)};
 }
 
 std::string PortSetting(const std::string& port) {

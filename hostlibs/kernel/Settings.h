@@ -1,6 +1,7 @@
 // The kernel's settings: set by a host program, else taken from the environment.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,15 @@ inline constexpr const char* kLogLevelSetting = "KORVADINE_LOG_LEVEL";
 void SetSetting(const std::string& name, const char* value);
 // The host program's value, else the environment's; none when neither is set or it is empty.
 std::optional<std::string> Setting(const std::string& name);
+
+// A channel's setting as found: the name it was found under and its value, if any.
+struct ChannelValue {
+  std::string name;
+  std::optional<std::string> value;
+};
+// The setting `name` for channel `channel`: its form with "_<channel>" appended where that is
+// set, else `name` itself.
+ChannelValue ChannelSetting(const std::string& name, int32_t channel);
 
 // The name of the setting that maps a port to its device: KORVADINE_PORT_COM1 for "com1".
 std::string PortSetting(const std::string& port);

@@ -1,6 +1,6 @@
 // Serial lines through termios: raw mode, the block's speed and character frame, no flow
-// control; the device locked for this program alone; the descriptor is non-blocking and waited
-// on with poll.
+// control, the serial driver's RS-485 mode where it is asked for; the device locked for this
+// program alone; the descriptor is non-blocking and waited on with poll.
 #include "platform/SerialLine.h"
 
 #include <fcntl.h>
@@ -41,13 +41,27 @@ bool IsPseudoTerminal(int fd) {
 }
 
 // Sets the line's mode on `fd` and answers it.
-termios ApplySettings(int fd, const SerialSettings& settings) {
-  const TermiosMode line = TermiosOf(settings, IsPseudoTerminal(fd));
+termios ApplySettings(int fd, const TermiosMode& line) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) throw Error(ErrnoText(errno));
   ApplyTermiosMode(line, mode);
   if (tcsetattr(fd, TCSANOW, &mode) != 0) throw Error(ErrnoText(errno));
   return mode;
+}
+
+// Puts the serial driver in the RS-485 mode `wanted`; throws kv::Error naming the setting where
+// the device refuses it (a pseudo-terminal answers ENOTTY) or its driver leaves the mode off.
+void SetTransmitter(int fd, SerialRs485 setting, serial_rs485 wanted) {
+  const std::string what =
+      std::string("rs485 = \"") + SerialRs485Text(setting) + "\": the device refuses RS-485 mode (";
+  if (ioctl(fd, TIOCSRS485, &wanted) != 0) throw Error(what + ErrnoText(errno) + ")");
+  // The driver answers the mode it took.
+  if (!(wanted.flags & SER_RS485_ENABLED)) throw Error(what + "its driver left it off)");
+}
+
+void CloseAlone(int fd) {
+  ioctl(fd, TIOCNXCL);
+  close(fd);
 }
 
 // The most bytes a wait may be set to end after.
@@ -158,15 +172,24 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
     delete native_;
     throw;
   }
+  TermiosMode line{};
   try {
     if (!isatty(native_->fd)) throw Error("not a serial device");
-    native_->mode = ApplySettings(native_->fd, settings);
+    line = TermiosOf(settings, IsPseudoTerminal(native_->fd));
+    native_->mode = ApplySettings(native_->fd, line);
     native_->characterUs = CharacterUs(settings);
   } catch (const Error& failure) {
-    ioctl(native_->fd, TIOCNXCL);
-    close(native_->fd);
+    CloseAlone(native_->fd);
     delete native_;
     throw Error(name + ": cannot set up the line: " + failure.what());
+  }
+  // Off asks nothing: the device keeps the mode it has.
+  try {
+    if (line.rs485) SetTransmitter(native_->fd, settings.rs485, line.transmitter);
+  } catch (const Error& failure) {
+    CloseAlone(native_->fd);
+    delete native_;
+    throw Error(name + ": " + failure.what());
   }
   DropInput();
 }
@@ -177,8 +200,7 @@ std::string SerialLine::Name() const {
 
 SerialLine::~SerialLine() {
   // The exclusive mode outlives this descriptor where the device stays open at its other end.
-  ioctl(native_->fd, TIOCNXCL);
-  close(native_->fd);
+  CloseAlone(native_->fd);
   delete native_;
 }
 

@@ -1,4 +1,5 @@
-// Serial settings to termios flags and speed codes, one table row per speed and size.
+// Serial settings to termios flags and speed codes, one table row per speed and size; the RS-485
+// mode the serial driver is asked for.
 #include "TermiosMode.h"
 
 #include <string>
@@ -53,6 +54,25 @@ tcflag_t StopFlag(uint8_t stopBits) {
   throw Error("unsupported stop bits " + std::to_string(stopBits));
 }
 
+// The serial driver's RS-485 mode: transmitter on (RTS set) while sending, off after, with the
+// delays around the request.
+serial_rs485 TransmitterOf(const SerialSettings& settings) {
+  if (settings.rs485 == SerialRs485Rts)
+    throw Error(
+        "rs485 = \"rts\" is not available on Linux: rs485 = \"kernel\" has the serial driver "
+        "switch RTS");
+  if (settings.rs485 != SerialRs485Kernel) throw Error("unsupported rs485 mode");
+  for (const uint32_t delay : {settings.rs485DelayBeforeMs, settings.rs485DelayAfterMs})
+    if (delay > kSerialRs485DelayMostMs)
+      throw Error("unsupported rs485 delay of " + std::to_string(delay) + " ms (0 to " +
+                  std::to_string(kSerialRs485DelayMostMs) + ")");
+  serial_rs485 transmitter{};
+  transmitter.flags = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+  transmitter.delay_rts_before_send = settings.rs485DelayBeforeMs;
+  transmitter.delay_rts_after_send = settings.rs485DelayAfterMs;
+  return transmitter;
+}
+
 }  // namespace
 
 TermiosMode TermiosOf(const SerialSettings& settings, bool pseudoTerminal) {
@@ -62,6 +82,8 @@ TermiosMode TermiosOf(const SerialSettings& settings, bool pseudoTerminal) {
   mode.controlFlags = CLOCAL | CREAD | StopFlag(settings.stopBits);
   mode.controlFlags |= pseudoTerminal ? CS8 : size | parity;
   mode.speed = SpeedCode(settings.baud);
+  mode.rs485 = settings.rs485 != SerialRs485Off;
+  if (mode.rs485) mode.transmitter = TransmitterOf(settings);
   return mode;
 }
 

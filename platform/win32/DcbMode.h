@@ -1,5 +1,5 @@
 // The DCB fields a serial line's settings give: the speed and character frame, binary mode, no
-// flow control, DTR and RTS on.
+// flow control, DTR on, RTS on or toggled around each request for an RS-485 transmitter.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +8,9 @@
 
 namespace kv {
 
-// Sets the fields of `mode` (as read from the device) that the line owns. Throws kv::Error
-// naming data bits or stop bits that a serial line cannot take.
+// Sets the fields of `mode` (as read from the device) that the line owns. rs485 "kernel" and
+// "rts" both toggle RTS (RTS_CONTROL_TOGGLE), which has no delays. Throws kv::Error naming data
+// bits, stop bits or an RS-485 delay that a serial line cannot take.
 void FillDcb(const SerialSettings& settings, DCB& mode);
 
 }  // namespace kv

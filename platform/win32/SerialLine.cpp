@@ -1,5 +1,6 @@
 // Serial lines through the communications API: the block's speed and character frame, no flow
-// control, the port opened for this program alone; reads wait through the comm time-outs.
+// control, RTS toggled around each request where an RS-485 transmitter asks for it, the port
+// opened for this program alone; reads wait through the comm time-outs.
 //
 // A reply whose length the line expects (the last reply to the same request had it) is read in
 // two calls: one byte with a total time-out of the time left, which ends at that byte, then the
@@ -56,12 +57,35 @@ struct ReadWait {
   DWORD totalMs;
 };
 
+// The device's refusal of the line's settings while a transmitter setting asks for RTS toggled:
+// named by the setting rather than as the line's.
+class TransmitterRefusal : public Error {
+ public:
+  TransmitterRefusal(const SerialSettings& settings, const std::string& reason)
+      : Error(std::string("rs485 = \"") + SerialRs485Text(settings.rs485) +
+              "\": the device refuses its settings with RTS_CONTROL_TOGGLE (" + reason + ")") {}
+};
+
+// Sets the line's mode in one call: under Wine a pseudo-terminal refuses its mode set a second
+// time (ERROR_INVALID_PARAMETER), and RTS_CONTROL_TOGGLE always (ERROR_NOT_SUPPORTED). Throws
+// kv::Error naming the transmitter setting when the device refuses the mode while one is asked for,
+// or leaves RTS untoggled.
 void ApplySettings(HANDLE handle, const SerialSettings& settings) {
   DCB mode{};
   mode.DCBlength = sizeof mode;
   if (!GetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
   FillDcb(settings, mode);
-  if (!SetCommState(handle, &mode)) throw Error(SystemReason(GetLastError()));
+  if (!SetCommState(handle, &mode)) {
+    const std::string reason = SystemReason(GetLastError());
+    if (settings.rs485 == SerialRs485Off) throw Error(reason);
+    throw TransmitterRefusal(settings, reason);
+  }
+  if (settings.rs485 != SerialRs485Off) {
+    DCB taken{};
+    taken.DCBlength = sizeof taken;
+    if (GetCommState(handle, &taken) && taken.fRtsControl != RTS_CONTROL_TOGGLE)
+      throw TransmitterRefusal(settings, "its driver left RTS untoggled");
+  }
   SetupComm(handle, 4096, 4096);
 }
 
@@ -140,6 +164,10 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
     native_->readPauseMs = ReadPauseMs(settings);
     native_->characterUs = CharacterUs(settings);
     native_->SetReadTimeouts(port_, {native_->readPauseMs, 0});
+  } catch (const TransmitterRefusal& failure) {
+    CloseHandle(native_->handle);
+    delete native_;
+    throw Error(name + ": " + failure.what());
   } catch (const Error& failure) {
     CloseHandle(native_->handle);
     delete native_;

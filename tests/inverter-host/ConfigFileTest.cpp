@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "Failure.h"
@@ -71,6 +73,16 @@ TEST(ConfigFile, RefusesWhatItCannotUseWithFileAndLine) {
        "c.toml:2: baud must be a whole number"},
       {"no inverter", kLine, "c.toml: no [[inverter]]"},
       {"[line] not a table", "line = 1\n" + kInverter, "c.toml:1: [line] must be a table"},
+      {"an rs485 mode it does not know", kLine + "rs485 = \"on\"\n" + kInverter,
+       "c.toml:3: rs485 'on': \"off\", \"kernel\" or \"rts\""},
+      {"an empty rs485 mode", kLine + "rs485 = \"\"\n" + kInverter,
+       "c.toml:3: rs485 '': \"off\", \"kernel\" or \"rts\""},
+      {"an rs485 mode that is no text", kLine + "rs485 = true\n" + kInverter,
+       "c.toml:3: rs485 must be a text"},
+      {"an rs485 delay too long", kLine + "rs485-delay-after = 101\n" + kInverter,
+       "c.toml:3: rs485-delay-after must be a whole number from 0 to 100"},
+      {"an rs485 delay below 0", kLine + "rs485-delay-before = -1\n" + kInverter,
+       "c.toml:3: rs485-delay-before must be a whole number from 0 to 100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +113,29 @@ TEST(ConfigFile, TakesAWholeConfiguration) {
   EXPECT_EQ(config.tags[0].name, "speed1");
   EXPECT_EQ(config.tags[1].name, "DEVICELINK1:");
   EXPECT_EQ(config.tags[1].origin, "c.toml:1");
+  EXPECT_TRUE(config.kernelSettings.empty());
+}
+
+// The transmitter keys become the channel's kernel settings, as the kernel names their values.
+TEST(ConfigFile, TakesTheRs485TransmitterAsKernelSettings) {
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* keys;
+    Settings settings;
+  };
+  const Case cases[] = {
+      {"rs485 = \"off\"\n", {{"KORVADINE_RS485", "off"}}},
+      {"rs485 = \"rts\"\n", {{"KORVADINE_RS485", "rts"}}},
+      {"rs485 = \"kernel\"\nrs485-delay-before = 0\nrs485-delay-after = 100\n",
+       {{"KORVADINE_RS485", "kernel"},
+        {"KORVADINE_RS485_DELAY_BEFORE_MS", "0"},
+        {"KORVADINE_RS485_DELAY_AFTER_MS", "100"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ConfigFile config = ReadConfigText(kLine + c.keys + kInverter, "c.toml");
+    EXPECT_EQ(config.kernelSettings, c.settings);
+  }
 }
 
 // 100,000 tags: the names are checked through a hash set and the reader stops at the kernel's

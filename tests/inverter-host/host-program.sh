@@ -4,7 +4,7 @@
 #   host-program.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
 # CASE: tags, options, refusals, configure, line, run, trend, interrupt, status, values,
 # writes, read, scan, manual, english, wizard, wizard-tags, from-device, tag-check, screen,
-# end_of_input, channels, expiry, outage.
+# end_of_input, channels, expiry, outage, rs485.
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -527,6 +527,46 @@ case_expiry() {
     "the expired write logged"
   sim_status "$work"
   expect sim.out '^station 1 mode 0 run stop ' "the simulator never took the run command"
+}
+
+# The transmitter setting reaches the line: a pseudo-terminal refuses the serial driver's RS-485
+# mode, naming the port and the setting, and the channel does not start; off opens it as before;
+# a value the kernel has no name for is refused with the file's line.
+case_rs485() {
+  start_simulator
+  write_config one.toml "" '{ name = "freq", address = "FRE_OUTPUT1:0" }'
+  sed 's/^stop-bits = 2$/stop-bits = 2\nrs485 = "kernel"\nrs485-delay-after = 2/' one.toml >kernel.toml
+  sed 's/^stop-bits = 2$/stop-bits = 2\nrs485 = "off"/' one.toml >off.toml
+  sed 's/^stop-bits = 2$/stop-bits = 2\nrs485 = "Kernel"/' one.toml >bad.toml
+  local status=0
+  host run kernel.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "run with rs485 = kernel on a pseudo-terminal ended with $status"
+  local refusal="COM1 \($pty\): rs485 = \"kernel\": the device refuses RS-485 mode \(Inappropriate ioctl for device\)"
+  expect err "^inverter-host: channel 1 \(kernel.toml\): the driver did not start: $refusal\$" \
+    "the channel's failure naming the port and the setting"
+  expect err '^inverter-host: run: channel 1 \(kernel.toml\): did not start$' "the run's summary"
+  status=0
+  host run off.toml --port "COM1=$pty" --no-input --scans 1 --every 1 >out 2>err || status=$?
+  [ $status -eq 0 ] && pass || fail "run with rs485 = off ended with $status"
+  expect out "COM1 \($pty\) 19200 8E2: 1 tags, 1 valid" "the line opened with rs485 off"
+  expect out '^  freq +FRE_OUTPUT1:0 .* good' "the inverter read with rs485 off"
+  status=0
+  host run bad.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >out 2>err || status=$?
+  [ $status -eq 1 ] && pass || fail "run with rs485 = Kernel ended with $status"
+  expect err "^inverter-host: bad.toml:8: rs485 'Kernel': \"off\", \"kernel\" or \"rts\"" \
+    "the bad value refused with the file's line and the values allowed"
+  status=0
+  KORVADINE_RS485=on host run one.toml --port "COM1=$pty" --no-input --scans 1 --every 0 >out 2>err ||
+    status=$?
+  [ $status -eq 1 ] && pass || fail "run with KORVADINE_RS485=on ended with $status"
+  expect err "the driver did not start: KORVADINE_RS485 is 'on'; \"off\", \"kernel\" or \"rts\" expected" \
+    "the bad setting refused by the kernel, named"
+  # The tags' trial on the program's own pseudo-terminal switches no transmitter, whatever the
+  # environment asks of the channels.
+  printf '%s\n' "" "" "" "" "" "" "" "" "" 1 2 1 "" yes >answers
+  KORVADINE_RS485=kernel KORVADINE_RS485_1=kernel host configure t --new --answers answers \
+    --tag f=FRE_OUTPUT1:0 >out 2>&1 || fail "configure with KORVADINE_RS485=kernel ended with $?"
+  expect out '^Saved t.pdb \(56227 bytes\) and t.tags \(1 tags\)' "the tags judged and saved"
 }
 
 # A run command typed during a short outage (inverter 1 off the line as station 9) goes out

@@ -154,6 +154,26 @@ TEST(DeviceLine, ATcpDeviceOpensALineOverTcp) {
   }
 }
 
+// A device server switches its own transmitter: a line over TCP asked to is refused before it
+// connects, and opens with the setting off.
+TEST(TcpLine, AnRs485TransmitterSettingIsRefusedNamingIt) {
+  test::LoopbackServer server;
+  for (const SerialRs485 mode : {SerialRs485Kernel, SerialRs485Rts}) {
+    SerialSettings settings;
+    settings.rs485 = mode;
+    SCOPED_TRACE(SerialRs485Text(mode));
+    try {
+      OpenDeviceLine("COM1", server.Device(), settings);
+      ADD_FAILURE() << "connected";
+    } catch (const Error& refusal) {
+      EXPECT_EQ(std::string(refusal.what()),
+                "COM1 (" + server.Device() + "): rs485 = \"" + SerialRs485Text(mode) +
+                    "\": a line over TCP has its transmitter switched by its server; set it off");
+    }
+  }
+  EXPECT_NE(OpenDeviceLine("COM1", server.Device(), SerialSettings{}), nullptr);
+}
+
 TEST(TcpAddress, ReadsHostAndPort) {
   struct Case {
     const char* device;

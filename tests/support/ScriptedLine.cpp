@@ -94,7 +94,8 @@ class LineHandle final : public Line {
 }  // namespace
 
 std::unique_ptr<Line> ScriptedOpener::Open(const std::string& port, const std::string&,
-                                           const SerialSettings&) {
+                                           const SerialSettings& asked) {
+  settings = asked;
   if (!refusal.empty()) throw Error(port + ": cannot open: " + refusal);
   ++opened;
   return std::make_unique<LineHandle>(line_);

@@ -74,6 +74,7 @@ class ScriptedOpener final : public LineOpener {
 
   std::string refusal;
   int32_t opened = 0;
+  SerialSettings settings;  // of the last open
 
  private:
   ScriptedLine& line_;

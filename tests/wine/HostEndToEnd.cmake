@@ -22,6 +22,17 @@ add_test(NAME host_program_over_tcp_under_wine
     --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
 set_tests_properties(host_program_over_tcp_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 
+# An RS-485 transmitter setting on COM1 under Wine, which refuses RTS_CONTROL_TOGGLE.
+add_test(NAME host_program_rs485_under_wine
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/rs485-under-wine.sh
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix-rs485
+    --simulator ${KV_NATIVE_SIMULATOR}
+    --program $<TARGET_FILE:inverter-host>
+    --driver $<TARGET_FILE:Korvadine>
+    --host-libs ${KV_HOSTLIB_DIR}
+    --config ${PROJECT_SOURCE_DIR}/examples/two-inverters.toml)
+set_tests_properties(host_program_rs485_under_wine PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+
 # The Windows build's serve says that the gateway is not in it, and ends with status 2.
 add_test(NAME host_program_serve_not_in_windows
   COMMAND sh -c "out=$(\"$@\" 2>&1); status=$?; echo \"$out\"; [ $status -eq 2 ] && echo \"$out\" | grep -q 'inverter-host: serve: not in this build; the gateway (Modbus TCP and MQTT) is in the native Linux build'"

@@ -50,7 +50,7 @@ run_host "$pty" || status=$?
 sim_status "$work"
 
 expect() { grep -Eq -- "$1" "$work/$2" || fail "$3"; }
-expect "COM1 \\($pty\\) 19200 8E2: 38 tags, 38 valid, 12 read requests" host.out \
+expect "COM1 \\($pty\\) raw TCP: 38 tags, 38 valid, 12 read requests" host.out \
   "no start-up text naming the port and its tcp:// device"
 expect '^  inv1\.mode +MODE1:0 +0 computer link +good' host.out "inverter 1's mode not read"
 expect '^  line +COMMLINK +1 up +good' host.out "the line is not up"

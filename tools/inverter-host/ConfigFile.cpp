@@ -11,6 +11,7 @@
 #include "Failure.h"
 #include "NearestName.h"
 #include "TagRules.h"
+#include "platform/SerialSettings.h"
 
 namespace kvhost {
 namespace {
@@ -19,8 +20,15 @@ using kv::wizard::WizardPlan;
 
 // [serve] is the gateway's, read by serve (serve/ServeSettings.cpp).
 const std::vector<std::string> kTopKeys = {"tags", "line", "protocol", "inverter", "serve"};
-const std::vector<std::string> kLineKeys = {"port",   "device",    "baud",
-                                            "parity", "data-bits", "stop-bits"};
+const std::vector<std::string> kLineKeys = {"port",
+                                            "device",
+                                            "baud",
+                                            "parity",
+                                            "data-bits",
+                                            "stop-bits",
+                                            "rs485",
+                                            "rs485-delay-before",
+                                            "rs485-delay-after"};
 const std::vector<std::string> kProtocolKeys = {"timeout",     "interval",     "read-retry",
                                                 "write-retry", "write-expiry", "demote-after",
                                                 "demote-for"};
@@ -103,6 +111,27 @@ char Parity(const Reader& reader, const toml::table& line) {
   throw Failure(reader.Origin(*line.get("parity")), "parity '" + text + "' (none, even or odd)");
 }
 
+// The RS-485 transmitter keys as the kernel's settings of the channel; a mode outside the
+// kernel's names is refused with them.
+void ReadTransmitter(ConfigFile& config, const Reader& reader, const toml::table& line) {
+  if (const toml::node* node = line.get("rs485")) {
+    const std::string mode = reader.Text(line, "rs485");
+    bool known = false;
+    for (const kv::SerialRs485Name& row : kv::kSerialRs485Names) known = known || mode == row.name;
+    if (!known)
+      throw Failure(reader.Origin(*node), "rs485 '" + mode + "': " + kv::kSerialRs485Allowed);
+    config.kernelSettings.emplace_back("KORVADINE_RS485", mode);
+  }
+  const int32_t most = static_cast<int32_t>(kv::kSerialRs485DelayMostMs);
+  const std::pair<const char*, const char*> delays[] = {
+      {"rs485-delay-before", "KORVADINE_RS485_DELAY_BEFORE_MS"},
+      {"rs485-delay-after", "KORVADINE_RS485_DELAY_AFTER_MS"}};
+  for (const auto& [key, setting] : delays) {
+    const int32_t value = reader.Number(line, key, -1, 0, most);
+    if (value >= 0) config.kernelSettings.emplace_back(setting, std::to_string(value));
+  }
+}
+
 void ReadLine(ConfigFile& config, const Reader& reader, const toml::table& root) {
   WizardPlan& plan = *config.plan;
   const toml::node* node = root.get("line");
@@ -118,6 +147,7 @@ void ReadLine(ConfigFile& config, const Reader& reader, const toml::table& root)
   if (!plan.line.parity) plan.line.parity = 'E';
   plan.line.stopBits = reader.Number(line, "stop-bits", 2, 1, 2);
   config.devicePath = reader.Text(line, "device");
+  ReadTransmitter(config, reader, line);
 }
 
 void ReadProtocol(ConfigFile& config, const Reader& reader, const toml::table& root) {

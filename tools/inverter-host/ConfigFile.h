@@ -24,7 +24,7 @@ struct ConfigFile {
   std::vector<std::string> inverterOrigins;  // "file:line" of each inverter of the plan
   std::vector<Tag> tags;
   std::string devicePath;
-  std::vector<std::pair<std::string, std::string>> kernelSettings;  // from [protocol]
+  std::vector<std::pair<std::string, std::string>> kernelSettings;  // from [protocol] and [line]
 };
 
 bool IsConfigFile(const std::string& path);  // by its ".toml" ending

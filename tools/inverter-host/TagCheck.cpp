@@ -15,6 +15,10 @@ namespace {
 // The trial runs as channel 1 of the process, the only one while a channel is configured.
 constexpr int32_t kTrialChannel = 1;
 
+// The trial channel's own RS-485 setting: its line has no transmitter to switch, whatever the
+// environment asks of the channels.
+const std::string kTrialRs485 = "KORVADINE_RS485_" + std::to_string(kTrialChannel);
+
 // The kernel's settings of the trial, cleared again at its end.
 class TrialSettings {
  public:
@@ -23,11 +27,12 @@ class TrialSettings {
       : kernel_(kernel), port_("KORVADINE_PORT_" + PortName(channel.block)) {
     kernel_.Set("KORVADINE_PROJECT", project.Path());
     kernel_.Set("KORVADINE_LOG_DIR", std::filesystem::temp_directory_path().string());
+    kernel_.Set(kTrialRs485, "off");
     if (!device.empty()) kernel_.Set(port_, device);
   }
   ~TrialSettings() {
     for (const std::string& name :
-         {std::string("KORVADINE_PROJECT"), std::string("KORVADINE_LOG_DIR"), port_})
+         {std::string("KORVADINE_PROJECT"), std::string("KORVADINE_LOG_DIR"), kTrialRs485, port_})
       kernel_.Clear(name);
   }
   TrialSettings(const TrialSettings&) = delete;

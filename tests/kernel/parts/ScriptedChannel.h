@@ -54,10 +54,7 @@ class ScriptedChannelTest : public ::testing::Test {
     kernel::SetSetting(kernel::kLogDirSetting, scratch_.Path().string().c_str());
   }
   ~ScriptedChannelTest() override {
-    if (driver_) {
-      driver_->FreeDriver();
-      driver_->Release();
-    }
+    Drop();
     for (const char* name :
          {kernel::kProjectSetting, kernel::kLogDirSetting, kernel::kWriteExpirySetting,
           kernel::kDemoteAfterSetting, kernel::kDemoteForSetting})
@@ -66,8 +63,10 @@ class ScriptedChannelTest : public ::testing::Test {
 
   TPDB& Block() { return sink_->PDB(); }
 
-  // IniDriver with `tags` as the channel's section of the project file.
+  // IniDriver of a new driver object, the one before let go, with `tags` as the channel's
+  // section of the project file.
   KernelAnswer Start(const std::string& tags) {
+    Drop();
     const auto project = scratch_.Write(
         "project.txt", "[channel " + std::to_string(kScriptedChannel) + "]\n" + tags);
     kernel::SetSetting(kernel::kProjectSetting, project.string().c_str());
@@ -104,6 +103,13 @@ class ScriptedChannelTest : public ::testing::Test {
   ScriptedOpener opener{line};
 
  private:
+  void Drop() {
+    if (!driver_) return;
+    driver_->FreeDriver();
+    driver_->Release();
+    driver_ = nullptr;
+  }
+
   template <typename Method>
   KernelAnswer Call(Method method) {
     Bstr text = nullptr;

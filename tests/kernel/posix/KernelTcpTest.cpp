@@ -42,8 +42,10 @@ TEST_F(KernelTcp, ScansAndWritesOverTheConnection) {
   MapPort(simulator->Path());
   const Answer started = Start(kTags);
   ASSERT_TRUE(started.ok) << started.text;
-  EXPECT_NE(started.text.find("COM1 (" + simulator->Path() + ")"), std::string::npos)
+  // The serial settings are the device server's: the start names the line as TCP only.
+  EXPECT_NE(started.text.find("COM1 (" + simulator->Path() + ") raw TCP: "), std::string::npos)
       << started.text;
+  EXPECT_EQ(started.text.find("8E2"), std::string::npos) << started.text;
 
   WriteGood({{"Mode1", "1"}});
   EXPECT_EQ(Field(simulator->Status(1), "mode"), "1");

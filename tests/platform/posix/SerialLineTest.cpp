@@ -232,5 +232,43 @@ TEST(SerialLinePty, RefusesWhatIsNoSerialLineNamingIt) {
   }
 }
 
+// A pseudo-terminal has no RS-485 mode: asked for it, the open fails naming the port and the
+// setting, and leaves the device free; off asks nothing and opens.
+TEST(SerialLinePty, TheDevicesRefusalOfRs485ModeFailsTheOpenNamingTheSetting) {
+  PseudoTerminal pty;
+  SerialSettings kernel = kFactoryLine;
+  kernel.rs485 = SerialRs485Kernel;
+  kernel.rs485DelayAfterMs = 2;
+  try {
+    SerialLine line("COM1", pty.Slave(), kernel);
+    ADD_FAILURE() << "opened";
+  } catch (const Error& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "COM1 (" + pty.Slave() +
+                  "): rs485 = \"kernel\": the device refuses RS-485 mode (Inappropriate ioctl for "
+                  "device)");
+  }
+  SerialSettings off = kernel;
+  off.rs485 = SerialRs485Off;
+  SerialLine line("COM1", pty.Slave(), off);
+  line.Write("ok\r");
+  EXPECT_EQ(pty.Take(3), "ok\r");
+}
+
+TEST(SerialLinePty, Rs485RtsIsRefusedOnLinuxNamingTheSetting) {
+  PseudoTerminal pty;
+  SerialSettings rts = kFactoryLine;
+  rts.rs485 = SerialRs485Rts;
+  try {
+    SerialLine line("COM1", pty.Slave(), rts);
+    ADD_FAILURE() << "opened";
+  } catch (const Error& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "COM1 (" + pty.Slave() +
+                  "): cannot set up the line: rs485 = \"rts\" is not available on Linux: rs485 = "
+                  "\"kernel\" has the serial driver switch RTS");
+  }
+}
+
 }  // namespace
 }  // namespace kv

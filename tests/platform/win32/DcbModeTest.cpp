@@ -1,5 +1,5 @@
-// Block bytes to serial settings to DCB fields, every code of every byte; the errors of an open
-// that another program's exclusive open refuses.
+// Block bytes to serial settings to DCB fields, every code of every byte; RTS for each RS-485
+// transmitter setting; the errors of an open that another program's exclusive open refuses.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -83,6 +83,34 @@ TEST(DcbMode, EveryBlockCodeGivesItsFields) {
         }
 }
 
+TEST(DcbMode, TheTransmitterSettingGivesItsRtsControl) {
+  struct Case {
+    const char* name;
+    SerialRs485 mode;
+    uint32_t delayMs;
+    DWORD rts;
+  };
+  const Case cases[] = {
+      {"off", SerialRs485Off, 0, RTS_CONTROL_ENABLE},
+      {"off with delays", SerialRs485Off, 5, RTS_CONTROL_ENABLE},
+      {"kernel", SerialRs485Kernel, 0, RTS_CONTROL_TOGGLE},
+      {"rts", SerialRs485Rts, 0, RTS_CONTROL_TOGGLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SerialSettings settings;
+    settings.rs485 = c.mode;
+    settings.rs485DelayBeforeMs = c.delayMs;
+    settings.rs485DelayAfterMs = c.delayMs;
+    DCB mode = DeviceDcb();
+    FillDcb(settings, mode);
+    EXPECT_EQ(mode.fRtsControl, c.rts);
+    EXPECT_EQ(mode.fDtrControl, static_cast<DWORD>(DTR_CONTROL_ENABLE));
+    EXPECT_EQ(mode.BaudRate, static_cast<DWORD>(CBR_19200));
+    EXPECT_EQ(mode.fOutxCtsFlow | mode.fOutxDsrFlow | mode.fOutX | mode.fInX, 0U);
+  }
+}
+
 TEST(DcbMode, RefusesWhatNoSerialLineTakes) {
   struct Case {
     SerialSettings settings;
@@ -92,6 +120,13 @@ TEST(DcbMode, RefusesWhatNoSerialLineTakes) {
       {{19200, 9, SerialParity::Even, 2}, "unsupported data bits 9"},
       {{19200, 4, SerialParity::None, 1}, "unsupported data bits 4"},
       {{19200, 8, SerialParity::Even, 3}, "unsupported stop bits 3"},
+      {{19200, 8, SerialParity::Even, 2, SerialRs485Kernel, 5, 0},
+       "rs485 = \"kernel\": Windows toggles RTS without delays before or after sending; set "
+       "them to 0"},
+      {{19200, 8, SerialParity::Even, 2, SerialRs485Rts, 0, 1},
+       "rs485 = \"rts\": Windows toggles RTS without delays before or after sending; set them "
+       "to 0"},
+      {{19200, 8, SerialParity::Even, 2, static_cast<SerialRs485>(7)}, "unsupported rs485 mode"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
