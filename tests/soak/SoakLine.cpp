@@ -177,12 +177,16 @@ void SoakLine::Events(int64_t endUs) {
     --restartsLeft_;
     nextRestartUs_ += (endUs - nextRestartUs_) / (restartsLeft_ + 1);
   }
-  if (!simulator_ && now - downSinceUs_ >= static_cast<int64_t>(options_.downSeconds * 1e6)) {
-    StartSimulator();
-    for (int station = 1; station <= kInverters; ++station)
-      resets_.push_back({station, {downSinceUs_, NowUs(), true}});
-    ++restartsDone_;
-  }
+  if (!simulator_ && now - downSinceUs_ >= static_cast<int64_t>(options_.downSeconds * 1e6))
+    StartAgain();
+}
+
+// The server back on its port: its inverters start as the profile has them.
+void SoakLine::StartAgain() {
+  StartSimulator();
+  for (int station = 1; station <= kInverters; ++station)
+    resets_.push_back({station, {downSinceUs_, NowUs(), true}});
+  ++restartsDone_;
 }
 
 void SoakLine::Step() {
@@ -304,12 +308,7 @@ void SoakLine::Scan() {
 // No more faults, the server back; the writes still queued go out or expire, and a last scan
 // reads everything.
 void SoakLine::Finish() {
-  if (!simulator_) {
-    StartSimulator();
-    for (int station = 1; station <= kInverters; ++station)
-      resets_.push_back({station, {downSinceUs_, NowUs(), true}});
-    ++restartsDone_;
-  }
+  if (!simulator_) StartAgain();
   Control("clear all");
   const int64_t until = NowUs() + kSettleUs;
   while (!AllSettled() && NowUs() < until) {

@@ -95,6 +95,7 @@ class SoakLine {
 
   void StartSimulator();
   void StopSimulator();
+  void StartAgain();
   void Start();
   void Events(int64_t endUs);
   void Step();
