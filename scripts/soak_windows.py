@@ -416,7 +416,12 @@ class Soak:
 
 
 def main():
-    parser = argparse.ArgumentParser(prog=PROGRAM, description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(
+        prog=PROGRAM, description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog="examples (scripts/soak-windows.sh gives the paths):\n"
+               "  scripts/soak-windows.sh                  10 minutes, 5% faults\n"
+               "  scripts/soak-windows.sh --minutes 1      a short run\n"
+               "  scripts/soak-windows.sh --seed 7 --fault-rate 0.01")
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--fault-rate", type=float, default=0.05)
     parser.add_argument("--seed", type=int, default=1)
