@@ -37,11 +37,19 @@ std::string Refused(std::string_view what, size_t at, std::string_view why) {
   return std::string(what) + " at byte " + std::to_string(at + 1) + ": " + std::string(why);
 }
 
+// Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) on a literal + a string.
+std::string TooLong() {
+  std::string text = "longer than ";
+  text += std::to_string(kTagTextMax);
+  text += " bytes";
+  return text;
+}
+
 }  // namespace
 
 std::string TagNameFault(std::string_view name) {
   if (name.empty()) return "an empty name";
-  if (name.size() > kTagTextMax) return "longer than " + std::to_string(kTagTextMax) + " bytes";
+  if (name.size() > kTagTextMax) return TooLong();
   for (size_t i = 0; i < name.size();) {
     const char c = name[i];
     const auto byte = static_cast<unsigned char>(c);
@@ -63,7 +71,7 @@ std::string TagNameFault(std::string_view name) {
 
 std::string TagAddressFault(std::string_view address) {
   if (address.empty()) return "an empty address";
-  if (address.size() > kTagTextMax) return "longer than " + std::to_string(kTagTextMax) + " bytes";
+  if (address.size() > kTagTextMax) return TooLong();
   size_t i = 0;
   while (i < address.size() && (IsAsciiLetter(address[i]) || address[i] == '_')) ++i;
   if (i == 0) return "an address begins with an item name (letters and '_')";

@@ -23,9 +23,8 @@ int32_t LevelValue(std::string_view piece, size_t level) {
 
 bool TDrEvent::ParseAddress(ITag* tag) {
   return Guarded(false, [&] {
-    const std::string text = AddressOf(Required(tag));
-    const std::string_view address = text;
-    const size_t nameLength = ItemNameOf(tag).size();
+    const std::string_view address = TagAddress(Required(tag));
+    const size_t nameLength = TagItemName(tag).size();
     const std::string_view rest =
         nameLength < address.size() ? address.substr(nameLength) : std::string_view();
     const size_t colon = rest.find(':');

@@ -6,12 +6,6 @@
 #include "model/BaseFunc.h"
 
 namespace kv {
-namespace {
-
-// Stations at or above this are never the default device.
-constexpr int32_t kNoStation = 65535;
-
-}  // namespace
 
 bool TDrEvent::BindDevice(ITag* tag) {
   return Guarded(false, [&] {
@@ -33,21 +27,7 @@ bool TDrEvent::BindDevice(ITag* tag) {
 }
 
 int32_t TDrEvent::FindDefaultDevice() {
-  return Guarded(int32_t{-1}, [&] {
-    int32_t lowest = kNoStation;
-    int32_t best = -1;
-    for (int32_t index = 0; index < kDeviceCount; ++index) {
-      const TDeviceEntry& entry = PDB().Devices[index];
-      if (!IsInUse(entry)) continue;
-      int32_t station = 0;
-      if (!ReadStation(entry, station)) return int32_t{-1};
-      if (station < lowest) {
-        lowest = station;
-        best = index;
-      }
-    }
-    return best;
-  });
+  return Guarded(int32_t{-1}, [&] { return defaultDevice_.Find(PDB()); });
 }
 
 }  // namespace kv

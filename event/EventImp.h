@@ -7,6 +7,8 @@
 
 #include "base/ComPtr.h"
 #include "base/Define.h"
+#include "event/DefaultDevice.h"
+#include "event/KeptStrings.h"
 #include "host/DrEvent.h"
 #include "platform/OleString.h"
 
@@ -99,6 +101,17 @@ class TDrEvent {
   // "[type name：address]  " for every used device entry, in code page 936.
   std::string BuildModuleInfo() const;
 
+  // The tag's address and item name as 8-bit texts. While CheckTag runs, each is read from the
+  // host once for the tag it checks (the item name again after the check sets it); otherwise on
+  // every call.
+  const std::string& TagAddress(ITag* tag);
+  const std::string& TagItemName(ITag* tag);
+  // The check gave the tag an item name: the next TagItemName reads it from the host.
+  void ItemNameSet(ITag* tag);
+  // The interface string of an ASCII text the sink hands over often (a frame, an item name):
+  // the sink's, valid until the sink hands over another text, never freed by the receiver.
+  Bstr KeptString(std::string_view ascii) { return keptStrings_.For(ascii); }
+
   TDriverBridge* Owner() const { return owner_; }
   int32_t MinScanTime() const { return minScanTime_; }
   TPDB& PDB() { return pdb_; }
@@ -106,11 +119,24 @@ class TDrEvent {
   ILogFile* Log() const { return log_.Get(); }
 
  private:
+  // The texts of the tag CheckTag checks, each read once.
+  struct CheckedTexts {
+    ITag* tag = nullptr;
+    bool haveAddress = false;
+    bool haveItemName = false;
+    std::string address;
+    std::string itemName;
+  };
+  class CheckScope;
+
   TDrEventInterface interface_{*this};
+  CheckedTexts checked_;
   TDriverBridge* owner_;
   // Set by the kernel through the property interface, read by the host thread for its scan time.
   std::atomic<int32_t> minScanTime_{0};
   TPDB pdb_{};
+  TDefaultDevice defaultDevice_;
+  TKeptStrings keptStrings_;
   ComPtr<ILogFile> log_;
 };
 

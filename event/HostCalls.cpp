@@ -18,11 +18,6 @@ std::string ItemNameOf(ITag* tag) {
   return WideToAnsi(name.View());
 }
 
-void SetItemNameOf(ITag* tag, std::string_view name) {
-  const OwnedBstr text = OwnedBstr::Adopt(AnsiToBstr(name));
-  tag->SetItemName(text.Get());
-}
-
 ComPtr<ITag> FindTagOf(ICommand* command, int32_t index) {
   ComPtr<ITag> tag;
   command->GetTag(index, tag.Out());

@@ -14,7 +14,6 @@ namespace kv {
 // The tag's address and item name as 8-bit texts of the system code page.
 std::string AddressOf(ITag* tag);
 std::string ItemNameOf(ITag* tag);
-void SetItemNameOf(ITag* tag, std::string_view name);
 
 ComPtr<ITag> TagOf(ICommand* command, int32_t index);
 // Tag `index` of the command, or null when the command has none there.

@@ -5,7 +5,6 @@
 
 #include "base/AsciiCase.h"
 #include "base/Error.h"
-#include "base/IntegerText.h"
 #include "event/SumCheck.h"
 
 namespace kv {
@@ -17,27 +16,32 @@ bool StationNumberOf(ITag* tag, uint32_t& station) {
   return true;
 }
 
-std::string StationDigitsOf(ITag* tag) {
+StationDigits StationDigitsOf(ITag* tag) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   uint32_t station = 0;
   if (!StationNumberOf(tag, station)) throw Error("station number outside 0..255");
-  return ValueToHex(static_cast<int32_t>(station), kStationDigits);
-}
-
-std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {
-  if (count <= 0) return {};
-  const int64_t start = std::max<int64_t>(offset, 0);
-  const auto size = static_cast<int64_t>(bytes.size());
-  if (start >= size) return {};
-  const int64_t taken = std::min(count, size - start);
-  return bytes.substr(static_cast<size_t>(start), static_cast<size_t>(taken));
+  return {{kHexDigits[station >> 4], kHexDigits[station & 0xF]}};
 }
 
 std::optional<uint32_t> HexNumber(std::string_view digits) {
-  constexpr IntegerRules kHexDigits{
-      .sign = false, .dollarHex = false, .hex = true, .maxDigits = 8, .min = 0, .max = UINT32_MAX};
-  const std::optional<int64_t> value = ReadInteger(digits, kHexDigits);
-  if (!value) return std::nullopt;
-  return static_cast<uint32_t>(*value);
+  // As the integer reader reads them with hexadecimal digits only, at most eight, but without
+  // its general rules: replies carry such fields on every transaction.
+  constexpr size_t kMostDigits = 8;
+  if (digits.empty() || digits.size() > kMostDigits) return std::nullopt;
+  uint32_t value = 0;
+  for (const char c : digits) {
+    uint32_t digit = 0;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    else
+      return std::nullopt;
+    value = value * 16 + digit;
+  }
+  return value;
 }
 
 bool SameDigits(std::string_view a, std::string_view b) {

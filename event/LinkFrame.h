@@ -67,15 +67,28 @@ static_assert(kItemReplies[ItemAlm].digits ==
                   kAlarmCodeDigits * (kItems[ItemAlm].levels[0].Max + 1),
               "an alarm reply carries a code for every sub-address");
 
+// The station number of a tag as two upper-case hexadecimal digits.
+struct StationDigits {
+  std::array<char, kStationDigits> digits;
+  std::string_view View() const { return {digits.data(), digits.size()}; }
+};
+
 // The station number of the tag as two hexadecimal digits; throws kv::Error when it lies
 // outside 0..255, which the two digits cannot carry.
-std::string StationDigitsOf(ITag* tag);
+StationDigits StationDigitsOf(ITag* tag);
 // The tag's station number; false when it lies outside 0..255.
 bool StationNumberOf(ITag* tag, uint32_t& station);
 
 // `count` bytes of `bytes` from `offset`: a range that starts before 0 starts at 0, bytes past
-// the end are missing, a negative count takes nothing.
-std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count);
+// the end are missing, a negative count takes nothing. Inline: every reply check takes a few.
+inline std::string_view TakeBytes(std::string_view bytes, int64_t offset, int64_t count) {
+  if (count <= 0) return {};
+  const int64_t start = offset > 0 ? offset : 0;
+  const auto size = static_cast<int64_t>(bytes.size());
+  if (start >= size) return {};
+  const int64_t taken = count < size - start ? count : size - start;
+  return bytes.substr(static_cast<size_t>(start), static_cast<size_t>(taken));
+}
 
 // One to eight hexadecimal digits of either case; none when anything else is there.
 std::optional<uint32_t> HexNumber(std::string_view digits);

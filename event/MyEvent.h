@@ -38,6 +38,9 @@ class TMyEvent : public TDrEvent {
   ITagMgr* TagManager() const { return tagManager_.Get(); }
 
  private:
+  // `frame` as the command's only request, valid.
+  void SetOnlyRequest(ICommand* command, std::string_view frame);
+
   ComPtr<IComm> channel_;
   ComPtr<ITagMgr> tagManager_;
   // The requests this sink built, so that a new read need not be compared with every listed

@@ -80,8 +80,8 @@ bool TMyEvent::DecodeReply(Bstr reply, ICommand* command) {
       ConfirmWrite(command);
       return true;
     }
-    std::string bytes;
-    WideToByteStr(BstrView(reply), bytes);
+    const FrameBytes frame(BstrView(reply));
+    const std::string_view bytes = frame.View();
     const int32_t count = command->GetTagCount();
     for (int32_t i = 0; i < count; ++i) DecodeTag(TagOf(command, i).Get(), bytes);
     return true;

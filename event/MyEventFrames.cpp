@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,38 +22,56 @@ void RequireObjects(ITag* tag, ICommand* command) {
   if (!tag || !command) throw Error("no tag or no command");
 }
 
-// A request frame as it is built: ENQ first, then the bytes added, then the sum check of those
-// bytes and CR. The sum is kept as the bytes are added, so that it never reads back bytes just
-// written one at a time (which costs a stall on every frame).
+// The longest instruction code of the item tables.
+constexpr size_t LongestCode() {
+  size_t longest = 0;
+  for (const std::string_view code : ReadCodes) longest = std::max(longest, code.size());
+  for (const std::string_view code : WriteCodes) longest = std::max(longest, code.size());
+  return longest;
+}
+
+// A request frame as it is built, in a buffer of its own: ENQ first, then the bytes added, then
+// the sum check of those bytes and CR. The sum is kept as the bytes are added, so that it never
+// reads back bytes just written one at a time (which costs a stall on every frame).
 class FrameBuilder {
  public:
-  FrameBuilder() { bytes_.push_back(kEnq); }
+  // ENQ, station, code, waiting time, up to 8 data digits, sum check, CR.
+  static constexpr size_t kCapacity = 1 + kStationDigits + LongestCode() + 1 + 8 + kSumDigits + 1;
+
+  FrameBuilder() { bytes_[size_++] = kEnq; }
 
   void Add(std::string_view text) {
-    bytes_ += text;
-    for (const char c : text) sum_ += static_cast<unsigned char>(c);
+    for (const char c : text) Put(c);
   }
   // The low `digits` / 2 bytes of `value`, most significant first, as ValueToHex writes them.
   void AddHex(uint32_t value, int32_t digits) {
     for (int32_t k = std::clamp(digits / 2, 0, 4) - 1; k >= 0; --k) AddHexByte(value >> (8 * k));
   }
-  std::string& Close() {
-    AddHexByte(sum_ & 0xFF);
-    bytes_.push_back(kCr);
-    return bytes_;
+  // The frame, valid while the builder lives.
+  std::string_view Close() {
+    const uint32_t sum = sum_ & 0xFF;
+    bytes_[size_++] = kHexDigits[sum >> 4];
+    bytes_[size_++] = kHexDigits[sum & 0xF];
+    bytes_[size_++] = kCr;
+    return {bytes_.data(), size_};
   }
 
  private:
+  void Put(char c) {
+    // Room is left for the sum check and CR; the longest frame the tables make fits.
+    if (size_ + kSumDigits + 1 >= kCapacity) throw Error("request frame too long");
+    bytes_[size_++] = c;
+    sum_ += static_cast<unsigned char>(c);
+  }
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+
   void AddHexByte(uint32_t byte) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    const char high = kHexDigits[(byte >> 4) & 0xF];
-    const char low = kHexDigits[byte & 0xF];
-    bytes_.push_back(high);
-    bytes_.push_back(low);
-    sum_ += static_cast<unsigned char>(high) + static_cast<unsigned char>(low);
+    Put(kHexDigits[(byte >> 4) & 0xF]);
+    Put(kHexDigits[byte & 0xF]);
   }
 
-  std::string bytes_;
+  std::array<char, kCapacity> bytes_{};
+  size_t size_ = 0;
   uint32_t sum_ = 0;
 };
 
@@ -75,11 +92,8 @@ int32_t StartFrame(ITag* tag, const std::array<std::string_view, kItemCount>& co
   return item;
 }
 
-bool ReadFrame(ITag* tag, std::string& frame) {
-  FrameBuilder builder;
-  if (StartFrame(tag, ReadCodes, builder) < 0) return false;
-  frame = std::move(builder.Close());
-  return true;
+bool ReadFrame(ITag* tag, FrameBuilder& builder) {
+  return StartFrame(tag, ReadCodes, builder) >= 0;
 }
 
 // The rounded write value in the field of `digits` hexadecimal digits; a value the field cannot
@@ -93,14 +107,12 @@ std::optional<int32_t> WriteValueOf(ITag* tag, int32_t digits) {
   return value;
 }
 
-bool WriteFrame(ITag* tag, std::string& frame) {
-  FrameBuilder builder;
+bool WriteFrame(ITag* tag, FrameBuilder& builder) {
   const int32_t item = StartFrame(tag, WriteCodes, builder);
   if (item < 0) return false;
   const std::optional<int32_t> value = WriteValueOf(tag, WriteDigits[item]);
   if (!value) return false;
   builder.AddHex(static_cast<uint32_t>(*value), WriteDigits[item]);
-  frame = std::move(builder.Close());
   return true;
 }
 
@@ -117,30 +129,30 @@ void ScanEqualReads(ICommand* command, ICommandList* list, std::vector<ComPtr<IC
   }
 }
 
+}  // namespace
+
 // The request count is set first, so that request 0 is also the command's last request.
-void SetOnlyRequest(ICommand* command, std::string_view frame) {
-  const OwnedBstr request = OwnedBstr::Adopt(ByteStrToBstr(frame));
+void TMyEvent::SetOnlyRequest(ICommand* command, std::string_view frame) {
   command->SetRequestCount(1);
-  command->SetRequest(0, request.Get());
+  command->SetRequest(0, KeptString(frame));
   command->SetValid(kTrue16);
 }
-
-}  // namespace
 
 bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, ITagMgr* manager) {
   TDrEvent::PrepareCommand(tag, command, list, manager);
   return Guarded(false, [&] {
     if (!tagManager_) tagManager_ = ComPtr<ITagMgr>::Retain(manager);
     RequireObjects(tag, command);
-    std::string frame;
+    FrameBuilder builder;
     if (IsTrue(command->IsWrite())) {
-      if (!WriteFrame(tag, frame)) return false;
-      SetOnlyRequest(command, frame);
+      if (!WriteFrame(tag, builder)) return false;
+      SetOnlyRequest(command, builder.Close());
       // A write frame is never that of a read: the merge need not know it.
       reads_.Forget(command);
       return true;
     }
-    if (!ReadFrame(tag, frame)) return false;
+    if (!ReadFrame(tag, builder)) return false;
+    const std::string_view frame = builder.Close();
     SetOnlyRequest(command, frame);
     reads_.Remember(command, frame);
     MergeEqualReads(tag, command, list);
@@ -151,17 +163,18 @@ bool TMyEvent::PrepareCommand(ITag* tag, ICommand* command, ICommandList* list, 
 // Builds the frame only; a new read is merged by PrepareCommand, a rebuilt one never is.
 void TMyEvent::BuildReadRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  std::string frame;
-  if (!ReadFrame(tag, frame)) throw Error("no read request for this tag");
+  FrameBuilder builder;
+  if (!ReadFrame(tag, builder)) throw Error("no read request for this tag");
+  const std::string_view frame = builder.Close();
   SetOnlyRequest(command, frame);
   reads_.Remember(command, frame);
 }
 
 void TMyEvent::BuildWriteRequest(ITag* tag, ICommand* command, ICommandList*) {
   RequireObjects(tag, command);
-  std::string frame;
-  if (!WriteFrame(tag, frame)) throw Error("no write request for this tag and value");
-  SetOnlyRequest(command, frame);
+  FrameBuilder builder;
+  if (!WriteFrame(tag, builder)) throw Error("no write request for this tag and value");
+  SetOnlyRequest(command, builder.Close());
   reads_.Forget(command);
 }
 

@@ -30,8 +30,8 @@ bool IsOwnAcknowledgement(std::string_view bytes, ICommand* command) {
   if (ack == bytes.end() || bytes.back() != kCr) return false;
   const int64_t offset = (ack - bytes.begin()) + kAckStationOffset;
   if (static_cast<int64_t>(bytes.size()) != offset + kStationDigits + kCrBytes) return false;
-  const std::string station = StationDigitsOf(TagOf(command, 0).Get());
-  return SameDigits(TakeBytes(bytes, offset, kStationDigits), station);
+  const StationDigits station = StationDigitsOf(TagOf(command, 0).Get());
+  return SameDigits(TakeBytes(bytes, offset, kStationDigits), station.View());
 }
 
 // The length the item of the command's first tag gives a reply, and the command's station.
@@ -42,7 +42,7 @@ bool IsOwnReadReply(std::string_view bytes, ICommand* command) {
   if (bytes.size() != static_cast<size_t>(kReplyFrameBytes) + static_cast<size_t>(digits))
     return false;
   return SameDigits(TakeBytes(bytes, kReplyStationOffset, kStationDigits),
-                    StationDigitsOf(tag.Get()));
+                    StationDigitsOf(tag.Get()).View());
 }
 
 // The sum of the station and the data, against the sum check before CR.
@@ -62,10 +62,11 @@ bool ReplyAccepted(std::string_view bytes, ICommand* command) {
 }  // namespace
 
 bool TMyEvent::CheckReply(Bstr reply, ICommand* command, Bool16* accepted, Bool16* refused, void*) {
-  if (BstrLength(reply) == 0) return true;
+  const WideView units = BstrView(reply);
+  if (units.empty()) return true;
   try {
-    std::string bytes;
-    WideToByteStr(BstrView(reply), bytes);
+    const FrameBytes frame(units);
+    const std::string_view bytes = frame.View();
     if (Holds(bytes, kNak)) {
       SetFlag(refused, kTrue16);
       return true;

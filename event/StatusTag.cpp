@@ -40,11 +40,21 @@ const TStatusTagDef* FindStatusTag(const std::string& upper) {
   return nullptr;
 }
 
-void MarkTag(ITag* tag, const TStatusTagDef& def) {
+constexpr bool StatusNamesAreAscii() {
+  for (const TStatusTagDef& def : kStatusTags)
+    for (const char c : def.Name)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+// So the kept string of a name is the one the code page conversion would make.
+static_assert(StatusNamesAreAscii());
+
+// `name` is the interface string of def.Name.
+void MarkTag(ITag* tag, const TStatusTagDef& def, Bstr name) {
   for (Mark mark : def.Order) {
     switch (mark) {
       case MarkItemName:
-        SetItemNameOf(tag, def.Name);
+        tag->SetItemName(name);
         break;
       case MarkAccess:
         tag->SetAccess(def.Access);
@@ -67,19 +77,21 @@ int32_t EntryNumber(const std::string& address, const TStatusTagDef& def) {
 }  // namespace
 
 bool TDrEvent::CheckStatusTag(ITag* tag, Bool16* valid) {
-  const std::string address = AddressOf(Required(tag));
+  const std::string& address = TagAddress(Required(tag));
   const TStatusTagDef* def = FindStatusTag(UpperAscii(address));
   if (!def) return false;
   Bool16& flag = *Required(valid);
   if (!def->Numbered) {
-    MarkTag(tag, *def);
+    MarkTag(tag, *def, KeptString(def->Name));
+    ItemNameSet(tag);
     flag = kTrue16;
     tag->SetDeviceIndex(FindDefaultDevice());
     return true;
   }
   flag = kFalse16;
   if (address.back() != ':') return true;
-  MarkTag(tag, *def);
+  MarkTag(tag, *def, KeptString(def->Name));
+  ItemNameSet(tag);
   const int32_t entry = EntryNumber(address, *def);
   if (entry == -1) return true;
   tag->SetDeviceIndex(entry);

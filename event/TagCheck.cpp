@@ -34,6 +34,15 @@ constexpr bool ItemNamesAreUpperCase() {
 // The tag gets the name in upper case, as the catalogue holds it.
 static_assert(ItemNamesAreUpperCase());
 
+constexpr bool ItemNamesAreAscii() {
+  for (const std::string_view name : ItemNames)
+    for (const char c : name)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+// So the kept string of a name is the one the code page conversion would make.
+static_assert(ItemNamesAreAscii());
+
 int32_t CheckedItem(int32_t item) {
   if (!IsItemNumber(item)) throw Error("tag has no item");
   return item;
@@ -41,11 +50,48 @@ int32_t CheckedItem(int32_t item) {
 
 }  // namespace
 
+// The texts are kept for the checked tag while the check runs, and for no tag after it.
+class TDrEvent::CheckScope {
+ public:
+  CheckScope(CheckedTexts& texts, ITag* tag) : texts_(texts) { Reset(tag); }
+  ~CheckScope() { Reset(nullptr); }
+  CheckScope(const CheckScope&) = delete;
+  CheckScope& operator=(const CheckScope&) = delete;
+
+ private:
+  void Reset(ITag* tag) {
+    texts_.tag = tag;
+    texts_.haveAddress = texts_.haveItemName = false;
+  }
+  CheckedTexts& texts_;
+};
+
+const std::string& TDrEvent::TagAddress(ITag* tag) {
+  if (tag != checked_.tag || !checked_.haveAddress) {
+    checked_.address = AddressOf(tag);
+    checked_.haveAddress = tag == checked_.tag;
+  }
+  return checked_.address;
+}
+
+const std::string& TDrEvent::TagItemName(ITag* tag) {
+  if (tag != checked_.tag || !checked_.haveItemName) {
+    checked_.itemName = ItemNameOf(tag);
+    checked_.haveItemName = tag == checked_.tag;
+  }
+  return checked_.itemName;
+}
+
+void TDrEvent::ItemNameSet(ITag* tag) {
+  if (tag == checked_.tag) checked_.haveItemName = false;
+}
+
 bool TDrEvent::CheckTag(ITag* tag, Bool16* valid) {
   Bool16 scratch = kFalse16;
   Bool16& flag = valid ? *valid : scratch;
   try {
     Required(tag);
+    const CheckScope scope(checked_, tag);
     if (CheckStatusTag(tag, &flag)) return true;
     flag = kFalse16;
     if (!MatchItem(tag) || !ParseAddress(tag) || !BindDevice(tag) || !CheckRange(tag)) return false;
@@ -60,11 +106,12 @@ bool TDrEvent::CheckTag(ITag* tag, Bool16* valid) {
 
 bool TDrEvent::MatchItem(ITag* tag) {
   return Guarded(false, [&] {
-    const int32_t item = LongestItemAt(AddressOf(Required(tag)));
+    const int32_t item = LongestItemAt(TagAddress(Required(tag)));
     tag->SetItemIndex(item);
     if (item < 0) return false;
-    SetItemNameOf(tag, ItemNames[item]);
-    const TTagTemplateDef* found = FindTagTemplate(ItemNameOf(tag));
+    tag->SetItemName(KeptString(ItemNames[item]));
+    ItemNameSet(tag);
+    const TTagTemplateDef* found = FindTagTemplate(TagItemName(tag));
     if (!found) return false;
     tag->SetAccess(found->Access);
     return true;

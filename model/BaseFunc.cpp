@@ -26,6 +26,17 @@ void WideToByteStr(WideView source, std::string& dest) noexcept {
   }
 }
 
+FrameBytes::FrameBytes(WideView source) noexcept {
+  if (source.size() > kInPlace) {
+    WideToByteStr(source, spilled_);
+    if (spilled_.size() == source.size()) view_ = spilled_;
+    return;
+  }
+  for (size_t i = 0; i < source.size(); ++i)
+    inPlace_[i] = static_cast<char>(static_cast<uint16_t>(source[i]) & 0xFF);
+  view_ = std::string_view(inPlace_.data(), source.size());
+}
+
 Bstr ByteStrToBstr(std::string_view source) {
   if (source.empty()) return nullptr;
   Bstr result = BstrAlloc(nullptr, static_cast<uint32_t>(source.size()));

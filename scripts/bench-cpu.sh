@@ -70,7 +70,7 @@ measured() {
   if [ $windows -eq 0 ]; then echo $host; return; fi
   local pid
   for pid in /proc/[0-9]*; do
-    tr '\0' '\n' <"$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && echo "${pid#/proc/}"
+    { tr '\0' '\n' <"$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && echo "${pid#/proc/}"
   done
   return 0
 }

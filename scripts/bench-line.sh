@@ -13,7 +13,7 @@ if [ "${1:-}" = "--windows" ]; then
 fi
 scripts/install-deps.sh $([ $windows -eq 1 ] && echo all || echo native)
 cmake --preset native >/dev/null
-cmake --build --preset native -j8 \
+cmake --build --preset native -j6 \
   --target Korvadine kv_hostlib_kernel kv_hostlib_wizard inverter-sim inverter-host line-bench \
   >/dev/null
 build=build/native
@@ -23,7 +23,7 @@ if [ $windows -eq 0 ]; then
     --host-libs $build/hostlibs "$@"
 fi
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j8 \
+cmake --build --preset windows -j6 \
   --target Korvadine kv_hostlib_kernel kv_hostlib_wizard kv_hostlib_borlndmm inverter-host \
   >/dev/null
 windows_build=build/windows

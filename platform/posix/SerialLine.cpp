@@ -64,9 +64,6 @@ void CloseAlone(int fd) {
   close(fd);
 }
 
-// The most bytes a wait may be set to end after.
-constexpr size_t kMaxMinimum = 255;
-
 [[noreturn]] void LineFailure(const std::string& port, const std::string& what, int error) {
   throw Error(port + ": " + what + ": " + ErrnoText(error));
 }
@@ -105,26 +102,13 @@ struct SerialLine::Native {
   int fd = -1;
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
-  termios mode{};            // as set on the device
   uint32_t characterUs = 0;  // one character's time on the line
   ReplyLengths replies;
 
-  // Makes a wait on the descriptor end once `count` bytes are in (at the first byte for 0 or
-  // 1). The terminal's minimum read count sets when a wait ends; where it does not, the wait
-  // ends at the first byte, and only costs more wake-ups.
-  void WakeAfter(size_t count) {
-    const cc_t minimum = static_cast<cc_t>(count > 1 ? std::min(count, kMaxMinimum) : 0);
-    if (mode.c_cc[VMIN] == minimum) return;
-    mode.c_cc[VMIN] = minimum;
-    tcsetattr(fd, TCSANOW, &mode);
-  }
-
-  // Appends to `pending` what comes within `waitMs`, waiting until `count` bytes are in where
-  // the terminal lets it; throws kv::Error naming `port` when the line fails.
+  // Appends to `pending` what comes within `waitMs`; where `count` bytes are expected, sleeps
+  // for the time they take on the line and takes them without a wait, one wake-up for all of
+  // them. Throws kv::Error naming `port` when the line fails.
   void Receive(const std::string& port, size_t count, int64_t waitMs, std::string& pending) {
-    WakeAfter(count);
-    // A wait for a minimum count still wakes the thread in the system at every byte that comes;
-    // sleeping for the time the rest takes first leaves one wake-up for all of it.
     if (count > 1 && waitMs > 0) {
       const auto rest =
           std::chrono::microseconds(int64_t{characterUs} * static_cast<int64_t>(count));
@@ -132,21 +116,25 @@ struct SerialLine::Native {
           std::min<std::chrono::microseconds>(rest, std::chrono::milliseconds(waitMs));
       std::this_thread::sleep_for(slept);
       waitMs -= std::chrono::duration_cast<std::chrono::milliseconds>(slept).count();
+      if (Take(port, pending) > 0) return;
     }
     pollfd ready{fd, POLLIN, 0};
     const int woken = poll(&ready, 1, PollMs(waitMs));
     if (woken < 0 && errno != EINTR) LineFailure(port, "cannot receive", errno);
-    // Without a minimum count, a read of nothing answers 0; a wait for more may have ended
-    // with some in.
-    if (woken <= 0 && mode.c_cc[VMIN] == 0) return;
+    if (woken <= 0) return;
+    // Ready without a byte: the other end has hung up.
+    if (Take(port, pending) == 0) LineFailure(port, "cannot receive", EIO);
+  }
+
+  // Appends what has come to `pending` without waiting and answers its length: 0 when nothing
+  // has (the minimum read count is 0, so a read of nothing ends at once).
+  size_t Take(const std::string& port, std::string& pending) {
     char buffer[256];
     const ssize_t taken = read(fd, buffer, sizeof buffer);
-    if (taken > 0)
-      pending.append(buffer, static_cast<size_t>(taken));
-    else if (taken < 0 && errno != EAGAIN && errno != EINTR)
-      LineFailure(port, "cannot receive", errno);
-    else if (taken == 0 && woken > 0)
-      LineFailure(port, "cannot receive", EIO);
+    if (taken < 0 && errno != EAGAIN && errno != EINTR) LineFailure(port, "cannot receive", errno);
+    if (taken <= 0) return 0;
+    pending.append(buffer, static_cast<size_t>(taken));
+    return static_cast<size_t>(taken);
   }
 };
 
@@ -176,7 +164,7 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
   try {
     if (!isatty(native_->fd)) throw Error("not a serial device");
     line = TermiosOf(settings, IsPseudoTerminal(native_->fd));
-    native_->mode = ApplySettings(native_->fd, line);
+    ApplySettings(native_->fd, line);
     native_->characterUs = CharacterUs(settings);
   } catch (const Error& failure) {
     CloseAlone(native_->fd);
@@ -206,8 +194,10 @@ SerialLine::~SerialLine() {
 
 void SerialLine::DropInput() {
   native_->pending.clear();
-  tcflush(native_->fd, TCIFLUSH);
+  // Mostly nothing is waiting, and one read that finds nothing tells it.
   char buffer[256];
+  if (read(native_->fd, buffer, sizeof buffer) <= 0) return;
+  tcflush(native_->fd, TCIFLUSH);
   while (read(native_->fd, buffer, sizeof buffer) > 0) {
   }
 }

@@ -2,14 +2,17 @@
 // control, RTS toggled around each request where an RS-485 transmitter asks for it, the port
 // opened for this program alone; reads wait through the comm time-outs.
 //
-// A reply whose length the line expects (the last reply to the same request had it) is read in
-// two calls: one byte with a total time-out of the time left, which ends at that byte, then the
-// rest with a total time-out of the time it takes on the line, which ends once the buffer is
-// full. A reply of unknown length is read in chunks with a total time-out of the time left and
-// an interval time-out of a few characters, which end soon after the reply has stopped coming.
-// The single-read form (interval and multiplier MAXDWORD, a total constant) is documented to
-// return at the first byte, but Wine waits out its whole constant for a full buffer, so every
-// reply would take its time-out; and a read of one byte at a time costs two calls a byte.
+// Every read has an interval time-out of a few characters, which ends it soon after a reply
+// stops coming, and a total one of about the time left; the total is set anew only when the
+// time left has moved away from it, so that a transaction mostly sets no time-outs. A reply
+// whose length the line expects (the last reply to the same request had it) is taken in two
+// reads: its first byte, then, after a sleep for the time the rest takes on the line, what has
+// come, a read that waits for nothing. Under Wine a read that waits is a round trip to the
+// wine server and a wake-up for every byte; where the system's sleeps are coarse (a 15.6 ms
+// timer) the rest is waited for in the read itself. A reply of unknown length is read in chunks
+// that end at a pause. The single-read form (interval and multiplier MAXDWORD, a total constant)
+// is documented to return at the first byte, but Wine waits out its whole constant for a full
+// buffer, so every reply would take its time-out.
 #include "platform/SerialLine.h"
 
 #include <windows.h>
@@ -19,6 +22,8 @@
 
 #include "DcbMode.h"
 #include "LineErrors.h"
+#include "ReadTotal.h"
+#include "ShortSleep.h"
 #include "base/Error.h"
 #include "platform/LineReceive.h"
 #include "platform/ReplyLengths.h"
@@ -49,12 +54,6 @@ DWORD ReadPauseMs(const SerialSettings& settings) {
 struct ReadPart {
   size_t rest;
   bool firstByte;
-};
-
-// A read's time-outs: the pause after a byte that ends it (0: none), and its whole time.
-struct ReadWait {
-  DWORD pauseMs;
-  DWORD totalMs;
 };
 
 // The device's refusal of the line's settings while a transmitter setting asks for RTS toggled:
@@ -98,45 +97,61 @@ struct SerialLine::Native {
   DWORD readPauseMs = kReadPauseMinMs;
   uint32_t characterUs = 0;  // one character's time on the line
   ReplyLengths replies;
-  COMMTIMEOUTS timeouts{};  // as last set; set again only when a read needs others
+  COMMTIMEOUTS timeouts{};  // as last set
+  SleepRecord sleeps;
 
   // Appends to `pending` what comes within `leftMs`: the rest of a begun reply once it is in or
   // its time on the line is over; the first byte of a reply of known length; otherwise what
   // comes until it pauses.
   void Receive(const std::string& port, ReadPart part, int64_t leftMs, std::string& pending) {
     char buffer[256];
-    const DWORD left = static_cast<DWORD>(leftMs);
     DWORD taken = 0;
     if (part.rest) {
-      const DWORD arrival = static_cast<DWORD>(ArrivalMs(part.rest, characterUs));
       const DWORD size = static_cast<DWORD>(std::min(part.rest, sizeof buffer));
-      taken = Read(port, buffer, size, {0, std::min(left, arrival)});
-    } else if (part.firstByte) {
-      taken = Read(port, buffer, 1, {0, left});
+      const int64_t restUs = int64_t{characterUs} * static_cast<int64_t>(part.rest);
+      if (sleeps.Precise() && restUs < leftMs * 1000) {
+        sleeps.Took(SleepPrecisely(restUs));
+        taken = ReadWaiting(port, buffer, size);
+      }
+      if (!taken)
+        taken = Read(port, buffer, size, std::min(leftMs, ArrivalMs(part.rest, characterUs)));
     } else {
-      taken = Read(port, buffer, sizeof buffer, {readPauseMs, left});
+      taken = Read(port, buffer, part.firstByte ? 1 : sizeof buffer, leftMs);
     }
     pending.append(buffer, taken);
   }
 
-  // Reads what comes into `buffer`, `size` bytes at most, within `wait`.
-  DWORD Read(const std::string& port, char* buffer, DWORD size, ReadWait wait) {
-    SetReadTimeouts(port, wait);
+  // Reads what comes into `buffer`, `size` bytes at most, within about `totalMs` and at most
+  // that long.
+  DWORD Read(const std::string& port, char* buffer, DWORD size, int64_t totalMs) {
+    SetReadTimeouts(port, totalMs);
     DWORD got = 0;
     if (!ReadFile(handle, buffer, size, &got, nullptr)) LineFailure(port, "cannot receive");
     return got;
   }
 
-  void SetReadTimeouts(const std::string& port, ReadWait wait) {
+  // Reads what has come, `size` bytes at most, without waiting; 0 when nothing has.
+  DWORD ReadWaiting(const std::string& port, char* buffer, DWORD size) {
+    COMSTAT status{};
+    DWORD errors = 0;
+    if (!ClearCommError(handle, &errors, &status)) LineFailure(port, "cannot receive");
+    const DWORD waiting = std::min(status.cbInQue, size);
+    if (!waiting) return 0;
+    // As many bytes as are in: the read ends at once, whatever the time-outs.
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, waiting, &got, nullptr)) LineFailure(port, "cannot receive");
+    return got;
+  }
+
+  // Sets a total time-out of at most `totalMs` unless the one set will do.
+  void SetReadTimeouts(const std::string& port, int64_t totalMs) {
+    if (KeepsReadTotal(timeouts.ReadTotalTimeoutConstant, totalMs)) return;
+    const int64_t total = ReadTotalFor(totalMs);
     COMMTIMEOUTS wanted{};
-    wanted.ReadIntervalTimeout = wait.pauseMs;
-    wanted.ReadTotalTimeoutConstant = wait.totalMs;
+    wanted.ReadIntervalTimeout = readPauseMs;
+    wanted.ReadTotalTimeoutConstant = static_cast<DWORD>(total);
     wanted.WriteTotalTimeoutConstant = kWriteTimeoutMs;
     wanted.WriteTotalTimeoutMultiplier = kWriteTimeoutPerByteMs;
-    if (wanted.ReadIntervalTimeout == timeouts.ReadIntervalTimeout &&
-        wanted.ReadTotalTimeoutConstant == timeouts.ReadTotalTimeoutConstant &&
-        wanted.WriteTotalTimeoutConstant == timeouts.WriteTotalTimeoutConstant)
-      return;
     if (!SetCommTimeouts(handle, &wanted)) LineFailure(port, "cannot receive");
     timeouts = wanted;
   }
@@ -163,7 +178,7 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
     ApplySettings(native_->handle, settings);
     native_->readPauseMs = ReadPauseMs(settings);
     native_->characterUs = CharacterUs(settings);
-    native_->SetReadTimeouts(port_, {native_->readPauseMs, 0});
+    native_->SetReadTimeouts(port_, 0);
   } catch (const TransmitterRefusal& failure) {
     CloseHandle(native_->handle);
     delete native_;
@@ -195,8 +210,10 @@ void SerialLine::Write(const std::string& frame) {
   if (!WriteFile(native_->handle, frame.data(), static_cast<DWORD>(frame.size()), &sent, nullptr))
     LineFailure(port_, "cannot send");
   if (sent != frame.size()) throw Error(port_ + ": cannot send: the line does not drain");
-  FlushFileBuffers(native_->handle);
-  native_->written = Clock::now();
+  // The write ends once the bytes are with the driver, the line then idle: the last leaves at
+  // most their time on the line later. (FlushFileBuffers would tell it for a round trip more.)
+  native_->written = Clock::now() + std::chrono::microseconds(int64_t{native_->characterUs} *
+                                                              static_cast<int64_t>(frame.size()));
   native_->replies.Wrote(frame);
 }
 

@@ -18,13 +18,36 @@ VARIANT* Native(Variant* value) {
   return reinterpret_cast<VARIANT*>(value);
 }
 
+// Types that own nothing: clearing one only marks the variant empty, as oleaut32 does, without
+// the call.
+bool OwnsNothing(uint16_t type) {
+  switch (type) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_UI1:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
+// What VariantInit does, without the call.
 void VariantInitialize(Variant* value) {
-  VariantInit(Native(value));
+  value->vt = VT_EMPTY;
 }
 
 void VariantClearValue(Variant* value) {
+  if (OwnsNothing(value->vt)) {
+    value->vt = VT_EMPTY;
+    return;
+  }
   // A type oleaut32 refuses to clear is dropped all the same, as on the other platform.
   if (FAILED(VariantClear(Native(value)))) VariantInit(Native(value));
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "base/CountedText.h"
@@ -141,6 +143,85 @@ TEST_F(DefaultDevice, UsedEntryOfAnUnknownTypeCounts) {
   Bool16 valid = kTrue16;
   EXPECT_EQ(Event()->CheckTag(&tag, &valid), 1);
   EXPECT_EQ(tag.deviceIndex, 1);
+}
+
+// The plain search over the whole block, as the default device is defined.
+int32_t SearchedDefault(const TPDB& block) {
+  int32_t lowest = 65535;
+  int32_t best = -1;
+  for (int32_t index = 0; index < kDeviceCount; ++index) {
+    const TDeviceEntry& entry = block.Devices[index];
+    if (entry.TypeIndex == DeviceTypeNone) continue;
+    const std::optional<int32_t> station = StrictInteger(StationText(entry));
+    if (!station) return -1;
+    if (*station < lowest) {
+      lowest = *station;
+      best = index;
+    }
+  }
+  return best;
+}
+
+// The sink keeps its answer between searches; the block changes under it in every way that
+// matters and in ways that do not, and every answer must be the search's over the block as it
+// is at that call.
+TEST_F(DefaultDevice, EveryAnswerIsTheSearchOverTheBlockAsItIsNow) {
+  static const char* const kAddresses[] = {
+      "1",          "2",
+      "7",          "07",
+      "0",          "3.9",
+      "12x",        "",
+      "1234567",    "12345678",
+      "123456789",  "00000000012",
+      "0000003",    "00000003",
+      "000000003",  "4294967296",
+      "$1F",        "+5",
+      "-1",         "9.1234567",
+      "000000000.", "0000000000000000000000000000000000000000000000001",
+  };
+  std::mt19937 random(24);
+  const auto pick = [&](size_t count) {
+    return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, count - 1)(random));
+  };
+  FillDefaultBlock(Block());
+  for (int index = 0; index < kDeviceCount; ++index)
+    UseEntry(Block(), index, DeviceTypeA500, std::to_string(10 + index));
+  int answered = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const auto index = static_cast<int>(pick(4) == 0 ? pick(3) : pick(kDeviceCount));
+    TDeviceEntry& entry = Block().Devices[index];
+    switch (pick(6)) {
+      case 0:  // odd texts only in the first entries, so that unreadable ones do not pile up
+        WriteCounted(entry.Address, index < 3 && pick(2) == 0
+                                        ? std::string(kAddresses[pick(std::size(kAddresses))])
+                                        : std::to_string(pick(300)));
+        break;
+      case 1:
+        entry.TypeIndex = entry.TypeIndex == DeviceTypeNone ? DeviceTypeA500 : DeviceTypeNone;
+        break;
+      case 2:  // a character of the field past the address's length
+        if (entry.Address.Length < sizeof entry.Address.Text)
+          entry.Address
+              .Text[entry.Address.Length + pick(sizeof entry.Address.Text - entry.Address.Length)] =
+              'x';
+        break;
+      case 3:  // the address's last character, to a letter or a digit
+        if (entry.Address.Length > 0)
+          entry.Address.Text[entry.Address.Length - 1] = index < 3 && pick(2) == 0 ? 'x' : '1';
+        break;
+      case 4:  // what the binding writes, which no search reads
+        entry.AddressValue = static_cast<int32_t>(pick(300));
+        break;
+      default:  // nothing: the kept answer
+        break;
+    }
+    const int32_t expected = SearchedDefault(Block());
+    answered += expected >= 0;
+    ASSERT_EQ(sink->FindDefaultDevice(), expected) << "step " << step << ", entry " << index;
+  }
+  // The changes leave a default device most of the time, and none now and then.
+  EXPECT_GT(answered, 2000);
+  EXPECT_LT(answered, 3900);
 }
 
 }  // namespace

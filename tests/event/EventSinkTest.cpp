@@ -123,7 +123,9 @@ TEST_F(EventSink, LogFileNameFromThePort) {
       {"", "Korvadine.dll_.log"},
       {"\\\\.\\COM10", "Korvadine.dll___._COM10.log"},
       {"/:*?\"<>|\x01", "Korvadine.dll__________.log"},
-      {"COM\x7F" "1", "Korvadine.dll_COM_1.log"},
+      {"COM\x7F"
+       "1",
+       "Korvadine.dll_COM_1.log"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);

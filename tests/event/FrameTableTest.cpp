@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "event/LinkFrame.h"
 #include "model/ExtDefine.h"
 #include "support/LinkFixture.h"
 
@@ -97,6 +98,41 @@ TEST_F(Frames, RequestReplyFlagsAndValues) {
     if (!c.decoded) continue;
     EXPECT_EQ(exchange.decoded, 0);
     EXPECT_EQ(exchange.value, c.decoded);
+  }
+}
+
+// The data fields of replies: one to eight hexadecimal digits of either case, nothing else.
+TEST(HexNumber, OneToEightDigitsOfEitherCase) {
+  struct Case {
+    const char* digits;
+    std::optional<uint32_t> value;
+  };
+  const Case cases[] = {
+      {"1770", 6000},
+      {"ffff", 65535},
+      {"FfFf", 65535},
+      {"0", 0},
+      {"0A", 10},
+      {"FFFFFFFF", 0xFFFFFFFFU},
+      {"00000001", 1},
+      {"123456789", std::nullopt},
+      {"", std::nullopt},
+      {"12G4", std::nullopt},
+      {" 12", std::nullopt},
+      {"12 ", std::nullopt},
+      {"+1", std::nullopt},
+      {"-1", std::nullopt},
+      {"$1", std::nullopt},
+      {"0x1", std::nullopt},
+      {"g", std::nullopt},
+      {"@", std::nullopt},
+      {"`", std::nullopt},
+      {"/", std::nullopt},
+      {":", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits);
+    EXPECT_EQ(HexNumber(c.digits), c.value);
   }
 }
 

@@ -35,6 +35,24 @@ TEST(FrameText, BytesCrossOnePerCodeUnit) {
   EXPECT_TRUE(bytes.empty());
 }
 
+// A reply's bytes in place up to the buffer's size and on the heap beyond it, the same either
+// way.
+TEST(FrameText, ReplyBytesAreTheLowByteOfEveryUnitAtAnyLength) {
+  constexpr size_t kInPlace = FrameBytes::kInPlace;
+  for (const size_t length :
+       {size_t{0}, size_t{1}, kInPlace - 1, kInPlace, kInPlace + 1, size_t{1000}}) {
+    SCOPED_TRACE(length);
+    WideText wide;
+    std::string expected;
+    for (size_t i = 0; i < length; ++i) {
+      wide += static_cast<OleChar>(0x4E00 + i * 7);
+      expected += static_cast<char>((0x4E00 + i * 7) & 0xFF);
+    }
+    const FrameBytes bytes(wide);
+    EXPECT_EQ(bytes.View(), expected);
+  }
+}
+
 TEST(FrameText, BytesBecomeAStringOfOneUnitEach) {
   std::string all(256, '\0');
   for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);

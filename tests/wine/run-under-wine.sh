@@ -29,8 +29,10 @@ fi
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
 # Code page 936 for the ANSI conversions.
 export LC_ALL=zh_CN.GBK
-# No debugger, so that a crash fails the run instead of waiting; no Mono or Gecko set-up.
-export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+# No debugger, so that a crash fails the run instead of waiting; no Mono or Gecko set-up; no
+# HID bus driver, whose device thread polls every millisecond (3% of a core) for devices the
+# programs never use.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winebus.sys=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.gbk'; then

@@ -88,7 +88,9 @@ std::vector<Transaction> ReadTransactions(const std::string& logFile, long from)
 }
 
 double LeastTime(const Transaction& transaction, const LineSpeed& speed) {
-  const double bytes = static_cast<double>(transaction.request.size() + transaction.replyBytes);
+  const size_t overlapped = speed.closingByteOverlapped && !transaction.request.empty() ? 1 : 0;
+  const double bytes =
+      static_cast<double>(transaction.request.size() - overlapped + transaction.replyBytes);
   const double checkSeconds = speed.checkTimes ? transaction.checkMs * 0.001 : 0;
   return bytes * speed.bitsPerByte / speed.baud + transaction.waitDigit * 0.010 + checkSeconds;
 }

@@ -23,6 +23,9 @@ struct LineSpeed {
   int baud = 19200;
   int bitsPerByte = 12;    // start, 8 data, parity, 2 stop
   bool checkTimes = true;  // the inverters' data check times count too
+  // The request's closing CR left out: the inverter takes a request as complete at its length
+  // and starts its waiting time while the CR is still on the line.
+  bool closingByteOverlapped = false;
 };
 
 // The data check time the inverters take for a request with instruction code `code`: about

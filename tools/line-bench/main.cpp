@@ -28,8 +28,9 @@ constexpr const char* kUsage =
     "and polls it with the host program: N reads of one item, then full scans of two inverters\n"
     "with every item. Each is measured against the line's limit, (request + reply bytes) x 12 /\n"
     "19200 s plus the waiting time the request asks for plus the inverter's data check time\n"
-    "(12 ms, 30 ms for EEPROM), and against the bare line's (the check time left out), and\n"
-    "against a fixed-sleep poller sending the same requests.\n"
+    "(12 ms, 30 ms for EEPROM); against the true floor, the same with the request's closing CR\n"
+    "left out, which the inverter overlaps with its waiting time; against the bare line's (the\n"
+    "check time left out); and against a fixed-sleep poller sending the same requests.\n"
     "\n"
     "Options:\n"
     "  --reads N     reads of the one item (default 100)\n"
@@ -61,6 +62,7 @@ struct Figures {
   int transactions = 0;
   double seconds = 0;
   double leastSeconds = 0;  // what the line and the inverters need for the same transactions
+  double floorSeconds = 0;  // the same with the requests' closing CRs overlapped
   double bareSeconds = 0;   // the same without the inverters' data check times
   std::string note;
 };
@@ -150,6 +152,13 @@ class Bench {
   std::string device_;
 };
 
+// The true floor: the limit with the request's closing CR overlapped.
+LineSpeed Floor() {
+  LineSpeed speed;
+  speed.closingByteOverlapped = true;
+  return speed;
+}
+
 // The line's own limit: bytes and waiting time, no data check time.
 LineSpeed Bare() {
   LineSpeed speed;
@@ -176,10 +185,11 @@ Bench::Bench(const Options& options)
   device_ = *device;
   std::printf(
       "line: %s, 19200 baud, 12 bits a byte, paced by the simulator, data check times on\n"
-      "limit: line bytes + waiting time + data check time; bare: without the check time\n",
+      "limit: line bytes + waiting time + data check time; floor: the limit with the request's\n"
+      "closing CR overlapped; bare: the limit without the check time\n",
       device_.c_str());
-  std::printf("%-28s %-22s %8s %8s %9s %9s %6s %9s %6s\n", "case", "client", "requests", "seconds",
-              "per s", "limit/s", "ratio", "bare/s", "ratio");
+  std::printf("%-28s %-22s %8s %8s %9s %9s %6s %9s %6s %9s %6s\n", "case", "client", "requests",
+              "seconds", "per s", "limit/s", "ratio", "floor/s", "ratio", "bare/s", "ratio");
 }
 
 Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& requests) {
@@ -209,6 +219,7 @@ Figures Bench::RunHost(const Case& which, int scans, std::vector<std::string>& r
   figures.transactions = static_cast<int>(perScan) * (scans - 1);
   figures.seconds = std::chrono::duration<double>(scanEnds.back() - scanEnds.front()).count();
   figures.leastSeconds = LeastTime(seen, LineSpeed{}) * (scans - 1) / scans;
+  figures.floorSeconds = LeastTime(seen, Floor()) * (scans - 1) / scans;
   figures.bareSeconds = LeastTime(seen, Bare()) * (scans - 1) / scans;
   int unanswered = 0;
   for (const Transaction& transaction : seen) unanswered += transaction.answered ? 0 : 1;
@@ -228,6 +239,7 @@ Figures Bench::RunBaseline(const std::vector<std::string>& requests, int rounds)
   // Only the whole replies count; the line's limit is that of the same requests.
   const double share = seen.empty() ? 0 : result.complete / static_cast<double>(seen.size());
   figures.leastSeconds = LeastTime(seen, LineSpeed{}) * share;
+  figures.floorSeconds = LeastTime(seen, Floor()) * share;
   figures.bareSeconds = LeastTime(seen, Bare()) * share;
   char note[96];
   std::snprintf(note, sizeof note, "%.1f sleeps a request",
@@ -246,10 +258,12 @@ void Bench::Print(const Figures& figures) {
   }
   const double perSecond = figures.transactions / figures.seconds;
   const double limit = figures.transactions / figures.leastSeconds;
+  const double floor = figures.transactions / figures.floorSeconds;
   const double bare = figures.transactions / figures.bareSeconds;
-  std::printf("%-28s %-22s %8d %8.2f %9.2f %9.2f %6.3f %9.2f %6.3f  %s\n", "", figures.who.c_str(),
-              figures.transactions, figures.seconds, perSecond, limit, perSecond / limit, bare,
-              perSecond / bare, figures.note.c_str());
+  std::printf("%-28s %-22s %8d %8.2f %9.2f %9.2f %6.3f %9.2f %6.3f %9.2f %6.3f  %s\n", "",
+              figures.who.c_str(), figures.transactions, figures.seconds, perSecond, limit,
+              perSecond / limit, floor, perSecond / floor, bare, perSecond / bare,
+              figures.note.c_str());
   std::fflush(stdout);
 }
 

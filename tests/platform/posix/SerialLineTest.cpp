@@ -171,6 +171,24 @@ TEST(SerialLinePty, DropInputDiscardsKeptAndWaitingBytes) {
   EXPECT_EQ(fresh, "new\r");
 }
 
+// Bytes waiting in the device, more than one read takes, and none at all: the drop leaves
+// only what comes after it.
+TEST(SerialLinePty, DropInputDiscardsEveryByteWaitingInTheDevice) {
+  for (const size_t stale : {size_t{0}, size_t{1}, size_t{3000}}) {
+    SCOPED_TRACE(stale);
+    PseudoTerminal pty;
+    SerialLine line("COM1", pty.Slave(), kFactoryLine);
+    if (stale) pty.Send(std::string(stale - 1, 's') + "\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    line.DropInput();
+    line.Write("?");
+    pty.Send("new\r");
+    std::string fresh;
+    ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, fresh));
+    EXPECT_EQ(fresh, "new\r");
+  }
+}
+
 TEST(SerialLinePty, ThePseudoTerminalGetsWholeBytesAtTheBlocksSpeed) {
   PseudoTerminal pty;
   SerialLine line("COM1", pty.Slave(), {9600, 7, SerialParity::Odd, 1});
