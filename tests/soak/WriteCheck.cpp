@@ -64,21 +64,23 @@ ChangeFigures CheckChanges(const std::vector<RecordEntry>& entries, Field field,
     const int64_t value = ValueOf(after, field, 0);
     if (value == ValueOf(before, field, 0)) continue;
     ++figures.changes;
-    if (const WrittenValue* write = InFlight(writes, value, after.timeUs)) {
-      if (!Failed(*write)) {
-        ++figures.byWrites;
-        continue;
-      }
+    const WrittenValue* write = InFlight(writes, value, after.timeUs);
+    if (write && !Failed(*write)) {
+      ++figures.byWrites;
+      continue;
+    }
+    // A restart or reset that leaves the value explains it before a write that failed.
+    if (ByReset(resets, field, before, after, value)) {
+      ++figures.byResets;
+      continue;
+    }
+    if (write) {
       ++(write->refused ? figures.takenThoughRefused : figures.takenUnacknowledged);
       notes.push_back(
           std::string(write->refused ? "taken though refused" : "taken unacknowledged") + ": to " +
           std::to_string(value) + " at " + std::to_string(after.timeUs) +
           " us, the write asked at " + std::to_string(write->askedUs) +
           " us and reported failed at " + std::to_string(write->settledUs) + " us");
-      continue;
-    }
-    if (ByReset(resets, field, before, after, value)) {
-      ++figures.byResets;
       continue;
     }
     const bool late = FailedBefore(writes, value, after.timeUs);

@@ -73,6 +73,10 @@ TEST(WriteCheck, ResetsExplainWhatTheyLeave) {
   // Run command 2 (set 200) until 500 us, then 0 (set 0) from 1000 us.
   const Case cases[] = {
       {"reset clears the run command", Field::kRun, {600, 700, false}, &ChangeFigures::byResets},
+      {"restart while a write of the value expires",
+       Field::kRun,
+       {600, 1100, true},
+       &ChangeFigures::byResets},
       {"reset keeps the set frequency",
        Field::kSet,
        {600, 700, false},
@@ -91,6 +95,18 @@ TEST(WriteCheck, ResetsExplainWhatTheyLeave) {
     EXPECT_EQ(figures.changes, 1) << c.name;
     EXPECT_EQ(figures.*c.counted, 1) << c.name;
   }
+}
+
+// The restarted server's first entry shows the run command stopped; a stop asked while it was
+// down and expired just after it came back did not cause that.
+TEST(WriteCheck, RestartExplainsBeforeAnExpiredWrite) {
+  const std::vector<WrittenValue> expired = {{0, 550, 1050, false}};
+  std::vector<std::string> notes;
+  const ChangeFigures figures = CheckChanges(Runs({{0, 2}, {500, 2}, {1000, 0}}), Field::kRun,
+                                             expired, {{600, 1100, true}}, notes);
+  EXPECT_EQ(figures.byResets, 1);
+  EXPECT_EQ(figures.takenUnacknowledged, 0);
+  EXPECT_TRUE(notes.empty());
 }
 
 // A late write is found even when another write of the same tag was acknowledged meanwhile.
