@@ -23,7 +23,9 @@ std::string Units(Bstr text) {
 std::vector<std::string> ManyFrames() {
   std::vector<std::string> frames;
   for (int i = 0; i < 3 * static_cast<int>(TKeptStrings::kSlots); ++i) {
-    std::string frame = "\x05" + std::to_string(i);
+    // Appended piece by piece: GCC 12 misreads a literal plus a temporary at -O3 (-Wrestrict).
+    std::string frame(1, '\x05');
+    frame += std::to_string(i);
     frames.push_back(frame);
     frames.push_back(frame + "7A5\r");
   }

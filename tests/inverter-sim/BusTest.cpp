@@ -167,6 +167,19 @@ TEST_F(BusTest, FaultsApplyToTheirStationOnly) {
   EXPECT_EQ(Exchange("\x05" "02" "6F" "5" "13" "\r"), "\x02" "02" "0000" "\x03" "22" "\r");
   EXPECT_EQ(Exchange("\x05" "1F" "6F" "5" "28" "\r"), "\x02" "1F" "0000" "\x03" "37" "\r");
 }
+// A refused write leaves the station as it was, whatever the NAK's code; the other faults
+// spoil only the reply of a write the station carried out.
+TEST_F(BusTest, NakFaultRefusesTheWriteUndone) {
+  const std::string write = "\x05" "01" "EE" "5" "1388" "F4" "\r";
+  for (const char* code : {"A", "C", "0", "2"}) {
+    bus_.FindFaults(1)->Add(ParseFault(std::string("nak=") + code + "*1"));
+    EXPECT_EQ(Exchange(write), "\x15" "01" + std::string(code) + "\r");
+    EXPECT_EQ(bus_.FindStation(1)->set_frequency(), 0u) << "NAK " << code;
+  }
+  bus_.FindFaults(1)->Add(ParseFault("no-reply*1"));
+  EXPECT_EQ(Exchange(write), "");
+  EXPECT_EQ(bus_.FindStation(1)->set_frequency(), 5000u);
+}
 // clang-format on
 
 TEST_F(BusTest, DelayFaultAddsToTheWaitingTime) {

@@ -9,6 +9,16 @@
 namespace kv::soak {
 
 ValueRecord::ValueRecord(const std::string& path) {
+  Read(path);
+  Sort();
+}
+
+ValueRecord::ValueRecord(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) Read(path);
+  Sort();
+}
+
+void ValueRecord::Read(const std::string& path) {
   std::ifstream file(path);
   if (!file) throw std::runtime_error("cannot read the record " + path);
   std::string line;
@@ -27,6 +37,9 @@ ValueRecord::ValueRecord(const std::string& path) {
     entry.alarms = std::stoll(alarms, nullptr, 16);
     stations_[station].push_back(entry);
   }
+}
+
+void ValueRecord::Sort() {
   for (auto& [station, entries] : stations_)
     std::stable_sort(
         entries.begin(), entries.end(),
@@ -67,6 +80,12 @@ bool ValueRecord::Had(int station, Field field, int bit, int64_t value, int64_t 
   for (; it != entries.end() && it->timeUs <= toUs; ++it)
     if (ValueOf(*it, field, bit) == value) return true;
   return false;
+}
+
+const std::vector<RecordEntry>& ValueRecord::Of(int station) const {
+  static const std::vector<RecordEntry> kNone;
+  const auto found = stations_.find(station);
+  return found == stations_.end() ? kNone : found->second;
 }
 
 size_t ValueRecord::Entries() const {

@@ -32,13 +32,20 @@ class ValueRecord {
   // Reads the file the simulator's "record FILE" wrote; throws std::runtime_error naming a line
   // it cannot read.
   explicit ValueRecord(const std::string& path);
+  // The files of one line, one per run of its simulator, as one record.
+  explicit ValueRecord(const std::vector<std::string>& paths);
 
   // Whether station `station` had `value` in `field` (bit `bit` of the status) when it took a
   // request between `fromUs` and `toUs`.
   bool Had(int station, Field field, int bit, int64_t value, int64_t fromUs, int64_t toUs) const;
   size_t Entries() const;
+  // A station's entries in time order; none for a station never recorded.
+  const std::vector<RecordEntry>& Of(int station) const;
 
  private:
+  void Read(const std::string& path);
+  void Sort();
+
   std::map<int, std::vector<RecordEntry>> stations_;
 };
 

@@ -180,6 +180,9 @@ void Bus::Dispatch(const std::string& body, Micros at) {
   std::string reply;
   if (frame.kind != ParsedFrame::Kind::kRequest) {
     reply = station.Refuse(frame.error, at);
+  } else if (node->faults.Refuses()) {
+    // A refused request is not carried out; the fault puts its own code in the NAK.
+    reply = NakReply(station.number(), kRangeError, ReplyEnd(station.settings()));
   } else if (NumberInUse(station, frame.request)) {
     reply = station.Refuse(kRangeError, at);
   } else {

@@ -127,6 +127,11 @@ std::string FaultSet::Describe() const {
   return text;
 }
 
+bool FaultSet::Refuses() const {
+  return std::any_of(faults_.begin(), faults_.end(),
+                     [](const Fault& f) { return f.kind == FaultKind::kNak; });
+}
+
 SpoiltReply FaultSet::Apply(std::string reply, int station, std::string_view end) {
   auto find = [this](FaultKind kind) {
     auto it = std::find_if(faults_.begin(), faults_.end(),

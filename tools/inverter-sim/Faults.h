@@ -36,6 +36,8 @@ class FaultSet {
   void Clear() { faults_.clear(); }
   bool empty() const { return faults_.empty(); }
   std::string Describe() const;
+  // Whether a NAK fault is set: the station then refuses the request and carries none of it out.
+  bool Refuses() const;
 
   // Applies every fault to the station's reply, which ends in `end`, and counts the limited
   // ones down.
