@@ -1,6 +1,6 @@
-// What a line expects of a reply: as many bytes as the last reply to the same request had, and
-// the time bytes take on the line. Both forms of the serial line wait for the rest of a begun
-// reply in one go with it.
+// What a line expects of a reply: as many bytes as the last reply to the same request had, by
+// the time the last few took, and the time bytes take on the line. Both forms of the serial line
+// wake once for a reply they expect, and wait for the rest of a begun reply in one go.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +8,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/ReplyTiming.h"
 #include "platform/SerialSettings.h"
 
 namespace kv {
 
-// The length of the last reply to each request written, through its terminator.
+// The length of the last reply to each request written, through its terminator, and when the
+// replies to it end.
 class ReplyLengths {
  public:
   // The most requests kept; one more begins the list anew.
@@ -22,16 +24,30 @@ class ReplyLengths {
   // The length of the last reply to the request last written; 0 when none is known.
   size_t Expected() const {
     const auto known = lengths_.find(request_);
-    return known == lengths_.end() ? 0 : known->second;
+    return known == lengths_.end() ? 0 : known->second.length;
   }
-  void Replied(size_t length) {
+  // When the reply to the request last written ends, in microseconds after it; 0 when unknown.
+  int64_t LearnedUs() const {
+    const auto known = lengths_.find(request_);
+    return known == lengths_.end() ? 0 : known->second.timing.LearnedUs();
+  }
+  // A reply of `length` bytes to the request last written, ended `endUs` after it (0: not
+  // timed); `wholeAtWake` when the learned wake-up found it whole.
+  void Replied(size_t length, int64_t endUs = 0, bool wholeAtWake = false, int64_t stepUs = 0) {
     if (lengths_.size() >= kMaxRequests && lengths_.count(request_) == 0) lengths_.clear();
-    lengths_[request_] = length;
+    Record& record = lengths_[request_];
+    record.length = length;
+    if (endUs > 0) record.timing.Ended(endUs, wholeAtWake, stepUs);
   }
 
  private:
+  struct Record {
+    size_t length = 0;
+    ReplyTiming timing;
+  };
+
   std::string request_;
-  std::unordered_map<std::string, size_t> lengths_;
+  std::unordered_map<std::string, Record> lengths_;
 };
 
 // The rest of one reply to wait for, after `got` bytes of it: what the expected length lacks,

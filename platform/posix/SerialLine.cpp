@@ -23,6 +23,7 @@
 #include "base/Error.h"
 #include "platform/LineReceive.h"
 #include "platform/ReplyLengths.h"
+#include "platform/ReplyTiming.h"
 
 namespace kv {
 namespace {
@@ -102,8 +103,23 @@ struct SerialLine::Native {
   int fd = -1;
   std::string pending;  // received after a terminator, handed out by the next read
   Clock::time_point written = Clock::now();
-  uint32_t characterUs = 0;  // one character's time on the line
+  uint32_t characterUs = 0;     // one character's time on the line
+  bool pseudoTerminal = false;  // bytes pass at once, whatever the speed set
   ReplyLengths replies;
+  // When the bytes last taken had come by: the end of the sleep that they ended, else when they
+  // were read; none while a read has taken nothing.
+  Clock::time_point cameBy{};
+
+  // Where the reply to the request last written has a learned end before `deadline`: sleeps
+  // until then and takes what has come without a wait. True when that holds a whole reply.
+  bool TakeAtLearnedEnd(const std::string& port, char terminator, Clock::time_point deadline) {
+    Clock::time_point wake;
+    if (!pending.empty() || !LearnedWake(written, replies.LearnedUs(), deadline, wake))
+      return false;
+    std::this_thread::sleep_until(wake);
+    if (Take(port, pending) > 0) cameBy = wake;
+    return pending.find(terminator) != std::string::npos;
+  }
 
   // Appends to `pending` what comes within `waitMs`; where `count` bytes are expected, sleeps
   // for the time they take on the line and takes them without a wait, one wake-up for all of
@@ -114,9 +130,13 @@ struct SerialLine::Native {
           std::chrono::microseconds(int64_t{characterUs} * static_cast<int64_t>(count));
       const auto slept =
           std::min<std::chrono::microseconds>(rest, std::chrono::milliseconds(waitMs));
-      std::this_thread::sleep_for(slept);
+      const Clock::time_point end = Clock::now() + slept;
+      std::this_thread::sleep_until(end);
       waitMs -= std::chrono::duration_cast<std::chrono::milliseconds>(slept).count();
-      if (Take(port, pending) > 0) return;
+      if (Take(port, pending) > 0) {
+        cameBy = end;
+        return;
+      }
     }
     pollfd ready{fd, POLLIN, 0};
     const int woken = poll(&ready, 1, PollMs(waitMs));
@@ -124,6 +144,7 @@ struct SerialLine::Native {
     if (woken <= 0) return;
     // Ready without a byte: the other end has hung up.
     if (Take(port, pending) == 0) LineFailure(port, "cannot receive", EIO);
+    cameBy = Clock::now();
   }
 
   // Appends what has come to `pending` without waiting and answers its length: 0 when nothing
@@ -163,7 +184,8 @@ SerialLine::SerialLine(const std::string& port, const std::string& device,
   TermiosMode line{};
   try {
     if (!isatty(native_->fd)) throw Error("not a serial device");
-    line = TermiosOf(settings, IsPseudoTerminal(native_->fd));
+    native_->pseudoTerminal = IsPseudoTerminal(native_->fd);
+    line = TermiosOf(settings, native_->pseudoTerminal);
     ApplySettings(native_->fd, line);
     native_->characterUs = CharacterUs(settings);
   } catch (const Error& failure) {
@@ -214,14 +236,20 @@ void SerialLine::Write(const std::string& frame) {
     pollfd ready{native_->fd, POLLOUT, 0};
     if (poll(&ready, 1, 1000) == 0) throw Error(port_ + ": cannot send: the line does not drain");
   }
-  tcdrain(native_->fd);
-  native_->written = Clock::now();
+  // The line is idle between transactions, so the last byte leaves at most the frame's time on
+  // the line after the write (a pseudo-terminal passes it at once): no tcdrain and its wake-up.
+  const int64_t onLineUs = native_->pseudoTerminal
+                               ? 0
+                               : int64_t{native_->characterUs} * static_cast<int64_t>(frame.size());
+  native_->written = Clock::now() + std::chrono::microseconds(onLineUs);
   native_->replies.Wrote(frame);
 }
 
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   const size_t start = reply.size();
+  native_->cameBy = {};
+  const bool wholeAtWake = native_->TakeAtLearnedEnd(port_, terminator, deadline);
   ReplyRest expected(native_->replies.Expected());
   const bool ended = ReceiveThrough(
       native_->pending, terminator, deadline, reply, [&](int64_t leftMs, std::string& pending) {
@@ -231,7 +259,9 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
             rest ? std::min(leftMs, ArrivalMs(rest, native_->characterUs)) : leftMs;
         native_->Receive(port_, rest, waitMs, pending);
       });
-  if (ended) native_->replies.Replied(reply.size() - start);
+  if (ended)
+    native_->replies.Replied(reply.size() - start, EndUs(native_->written, native_->cameBy),
+                             wholeAtWake, native_->characterUs);
   return ended;
 }
 

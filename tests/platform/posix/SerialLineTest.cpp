@@ -142,6 +142,64 @@ TEST(SerialLinePty, TheReplyDeadlineCountsFromTheEndOfTheRequest) {
   EXPECT_EQ(reply, kAck + "01\r");
 }
 
+// Replies that came at once teach the line to wake for them soon after the request; one whose
+// rest comes later is still read whole.
+TEST(SerialLinePty, AReplyNotWholeAtItsLearnedEndIsReadWhole) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  const std::string request = kEnq + "01FD51D\r";
+  const std::string whole = kStx + "010100" + kEtx + "C1\r";
+  for (int round = 0; round < 3; ++round) {
+    line.Write(request);
+    pty.Send(whole);
+    std::string reply;
+    ASSERT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+    EXPECT_EQ(reply, whole);
+  }
+  for (const size_t first : {size_t{0}, size_t{1}, size_t{5}}) {
+    SCOPED_TRACE(first);
+    line.Write(request);
+    pty.Send(whole.substr(0, first));
+    std::thread rest([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      pty.Send(whole.substr(first));
+    });
+    std::string reply;
+    EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+    rest.join();
+    EXPECT_EQ(reply, whole);
+  }
+}
+
+// A line that learned a late reply still ends a read with a shorter time-out at its deadline:
+// a reply after it is not taken.
+TEST(SerialLinePty, ALearnedReplyEndPastTheDeadlineIsNotWaitedFor) {
+  PseudoTerminal pty;
+  SerialLine line("COM1", pty.Slave(), kFactoryLine);
+  const std::string request = kEnq + "01FD51D\r";
+  const std::string whole = kAck + "01\r";
+  const auto replyAfter = [&](int ms) {
+    return std::thread([&pty, &whole, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      pty.Send(whole);
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    line.Write(request);
+    std::thread late = replyAfter(300);
+    std::string reply;
+    EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+    late.join();
+    EXPECT_EQ(reply, whole);
+  }
+  line.Write(request);
+  std::thread late = replyAfter(250);
+  std::string reply;
+  EXPECT_FALSE(line.ReadUntil('\r', 150, reply));
+  late.join();
+  EXPECT_EQ(reply, "");
+}
+
 TEST(SerialLinePty, AReplyCutShortIsHandedOutAtTheDeadline) {
   PseudoTerminal pty;
   SerialLine line("COM1", pty.Slave(), kFactoryLine);
