@@ -17,14 +17,6 @@ wine_test_options host-end-to-end.sh "$@"
 # shellcheck source=scripts/lib-simulator.sh
 . "$here/../../scripts/lib-simulator.sh"
 sim_scratch
-fail() {
-  echo "host-end-to-end.sh: $*" >&2
-  echo "--- host program output" >&2
-  cat "$work/host.out" >&2 || true
-  echo "--- simulator output" >&2
-  cat "$work/sim.out" >&2 || true
-  exit 1
-}
 
 "$here/run-under-wine.sh" --prefix "$prefix" --init
 

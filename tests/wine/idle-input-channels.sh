@@ -30,12 +30,6 @@ cleanup() {
   [ -n "${KV_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "idle-input-channels.sh: $*" >&2
-  echo "--- host program output" >&2
-  cat "$work/host.out" >&2 || true
-  exit 1
-}
 
 "$here/run-under-wine.sh" --prefix "$prefix" --init
 

@@ -18,12 +18,6 @@ wine_test_options rs485-under-wine.sh "$@"
 # shellcheck source=scripts/lib-simulator.sh
 . "$here/../../scripts/lib-simulator.sh"
 sim_scratch
-fail() {
-  echo "rs485-under-wine.sh: $*" >&2
-  echo "--- host program output" >&2
-  cat "$work/host.out" "$work/host.err" >&2 || true
-  exit 1
-}
 
 "$here/run-under-wine.sh" --prefix "$prefix" --init
 
