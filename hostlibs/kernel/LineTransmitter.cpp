@@ -17,28 +17,17 @@ SerialRs485 Mode(int32_t channel) {
   throw Error(found.name + " is '" + *found.value + "'; " + kSerialRs485Allowed + " expected");
 }
 
-uint32_t DelayMs(const char* name, int32_t channel) {
-  const ChannelValue found = ChannelSetting(name, channel);
-  if (!found.value) return 0;
-  const std::string& text = *found.value;
-  uint64_t value = 0;
-  bool digits = !text.empty() && text.size() <= 10;
-  for (const char c : text) {
-    if (c < '0' || c > '9') digits = false;
-    if (digits) value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (!digits || value > kSerialRs485DelayMostMs)
-    throw Error(found.name + " is '" + text + "'; a whole number of ms from 0 to " +
-                std::to_string(kSerialRs485DelayMostMs) + " expected");
-  return static_cast<uint32_t>(value);
+uint32_t Delay(const char* name, int32_t channel) {
+  return static_cast<uint32_t>(
+      ChannelNumber(name, channel, 0, kSerialRs485DelayMostMs, "a whole number of ms"));
 }
 
 }  // namespace
 
 void ReadLineTransmitter(int32_t channel, SerialSettings& line) {
   line.rs485 = Mode(channel);
-  line.rs485DelayBeforeMs = DelayMs(kRs485DelayBeforeSetting, channel);
-  line.rs485DelayAfterMs = DelayMs(kRs485DelayAfterSetting, channel);
+  line.rs485DelayBeforeMs = Delay(kRs485DelayBeforeSetting, channel);
+  line.rs485DelayAfterMs = Delay(kRs485DelayAfterSetting, channel);
 }
 
 }  // namespace kv::kernel

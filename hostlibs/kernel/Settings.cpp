@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/Error.h"
 #include "platform/Environment.h"
 #include "platform/SerialLine.h"
 
@@ -47,6 +48,23 @@ ChannelValue ChannelSetting(const std::string& name, int32_t channel) {
   std::optional<std::string> value = Setting(own);
   if (value) return {std::move(own), std::move(value)};
   return {name, Setting(name)};
+}
+
+int64_t ChannelNumber(const std::string& name, int32_t channel, int64_t fallback, int64_t most,
+                      const char* what) {
+  const ChannelValue found = ChannelSetting(name, channel);
+  if (!found.value) return fallback;
+  const std::string& text = *found.value;
+  int64_t value = 0;
+  bool digits = !text.empty() && text.size() <= 10;
+  for (const char c : text) {
+    if (c < '0' || c > '9') digits = false;
+    if (digits) value = value * 10 + (c - '0');
+  }
+  if (!digits || value > most)
+    throw Error(found.name + " is '" + text + "'; " + what + " from 0 to " + std::to_string(most) +
+                " expected");
+  return value;
 }
 
 std::string PortSetting(const std::string& port) {
