@@ -174,7 +174,7 @@ std::string DefaultSerialDevice(const std::string& port) {
 SerialLine::SerialLine(const std::string& port, const std::string& device,
                        const SerialSettings& settings)
     : port_(port), device_(device), native_(new Native) {
-  const std::string name = port == device ? port : port + " (" + device + ")";
+  const std::string name = Name();
   try {
     native_->fd = OpenAlone(name, device);
   } catch (...) {

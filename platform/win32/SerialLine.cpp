@@ -165,7 +165,7 @@ std::string DefaultSerialDevice(const std::string& port) {
 SerialLine::SerialLine(const std::string& port, const std::string& device,
                        const SerialSettings& settings)
     : port_(port), device_(device), native_(new Native) {
-  const std::string name = port == device ? port : port + " (" + device + ")";
+  const std::string name = Name();
   // No sharing: while this handle is open, another program's open fails.
   native_->handle = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
@@ -220,8 +220,9 @@ void SerialLine::Write(const std::string& frame) {
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   const size_t start = reply.size();
-  const bool known = native_->replies.Expected() > 0;
-  ReplyRest rest(native_->replies.Expected());
+  const size_t expected = native_->replies.Expected();
+  const bool known = expected > 0;
+  ReplyRest rest(expected);
   const bool ended = ReceiveThrough(
       native_->pending, terminator, deadline, reply, [&](int64_t leftMs, std::string& pending) {
         const size_t got = reply.size() - start;

@@ -76,6 +76,21 @@ const std::string kNak = "\x15";
 constexpr SerialSettings kFactoryLine{19200, 8, SerialParity::Even, 2};
 constexpr uint32_t kReplyWaitMs = 2000;
 
+// Sends the first `first` bytes of `whole` at once and the rest `laterMs` after, and answers
+// what the line reads through the terminator meanwhile.
+std::string ReadSentInTwo(SerialLine& line, PseudoTerminal& pty, const std::string& whole,
+                          size_t first, int laterMs) {
+  pty.Send(whole.substr(0, first));
+  std::thread rest([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(laterMs));
+    pty.Send(whole.substr(first));
+  });
+  std::string reply;
+  EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
+  rest.join();
+  return reply;
+}
+
 TEST(SerialLinePty, SendsTheFrameAndReadsRepliesThroughTheirTerminator) {
   PseudoTerminal pty;
   SerialLine line("COM1", pty.Slave(), kFactoryLine);
@@ -110,15 +125,7 @@ TEST(SerialLinePty, RepliesLongerOrShorterThanTheLastToTheRequestAreReadWhole) {
     line.Write(request);
     EXPECT_EQ(pty.Take(request.size()), request);
     // The first byte, and the rest once the line has had time to take it alone.
-    pty.Send(whole.substr(0, 1));
-    std::thread rest([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      pty.Send(whole.substr(1));
-    });
-    std::string reply;
-    EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
-    rest.join();
-    EXPECT_EQ(reply, whole);
+    EXPECT_EQ(ReadSentInTwo(line, pty, whole, 1, 5), whole);
   }
 }
 
@@ -159,15 +166,7 @@ TEST(SerialLinePty, AReplyNotWholeAtItsLearnedEndIsReadWhole) {
   for (const size_t first : {size_t{0}, size_t{1}, size_t{5}}) {
     SCOPED_TRACE(first);
     line.Write(request);
-    pty.Send(whole.substr(0, first));
-    std::thread rest([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      pty.Send(whole.substr(first));
-    });
-    std::string reply;
-    EXPECT_TRUE(line.ReadUntil('\r', kReplyWaitMs, reply));
-    rest.join();
-    EXPECT_EQ(reply, whole);
+    EXPECT_EQ(ReadSentInTwo(line, pty, whole, first, 30), whole);
   }
 }
 
