@@ -7,20 +7,13 @@
 #include "base/Error.h"
 #include "host/LineBytes.h"
 #include "host/LineSettings.h"
+#include "support/LineBlock.h"
 
 namespace kv {
 namespace {
 
-using Block = std::array<uint8_t, kLineStopBitsOffset + 1>;
-
-Block LineBlock(uint8_t baud, uint8_t data, uint8_t parity, uint8_t stop) {
-  Block block{};
-  block[kLineBaudOffset] = baud;
-  block[kLineDataBitsOffset] = data;
-  block[kLineParityOffset] = parity;
-  block[kLineStopBitsOffset] = stop;
-  return block;
-}
+using Block = test::LineBytes;
+using test::LineBlock;
 
 TEST(LineSettings, ReadsEachCodeOfEachByte) {
   struct Case {

@@ -10,6 +10,7 @@
 #include "host/LineBytes.h"
 #include "host/LineSettings.h"
 #include "platform/posix/TermiosMode.h"
+#include "support/LineBlock.h"
 
 namespace kv {
 namespace {
@@ -29,16 +30,8 @@ constexpr Code kDataBits[] = {{5, CS5}, {6, CS6}, {7, CS7}, {8, CS8}};
 constexpr Code kParities[] = {{0, PARENB}, {1, PARENB | PARODD}, {2, 0}};
 constexpr Code kStopBits[] = {{0, CSTOPB}, {1, 0}};
 
-using Block = std::array<uint8_t, kLineStopBitsOffset + 1>;
-
-Block LineBlock(uint8_t baud, uint8_t data, uint8_t parity, uint8_t stop) {
-  Block block{};
-  block[kLineBaudOffset] = baud;
-  block[kLineDataBitsOffset] = data;
-  block[kLineParityOffset] = parity;
-  block[kLineStopBitsOffset] = stop;
-  return block;
-}
+using Block = test::LineBytes;
+using test::LineBlock;
 
 void ExpectMode(const Block& block, bool pseudoTerminal, tcflag_t flags, speed_t speed) {
   const TermiosMode line = TermiosOf(LineSettingsOf(block.data()), pseudoTerminal);

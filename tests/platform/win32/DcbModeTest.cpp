@@ -13,6 +13,7 @@
 #include "platform/SerialLine.h"
 #include "platform/win32/DcbMode.h"
 #include "platform/win32/LineErrors.h"
+#include "support/LineBlock.h"
 
 namespace kv {
 namespace {
@@ -32,16 +33,8 @@ constexpr Code kDataBits[] = {{5, 5}, {6, 6}, {7, 7}, {8, 8}};
 constexpr Code kParities[] = {{0, EVENPARITY}, {1, ODDPARITY}, {2, NOPARITY}};
 constexpr Code kStopBits[] = {{0, TWOSTOPBITS}, {1, ONESTOPBIT}};
 
-using Block = std::array<uint8_t, kLineStopBitsOffset + 1>;
-
-Block LineBlock(uint8_t baud, uint8_t data, uint8_t parity, uint8_t stop) {
-  Block block{};
-  block[kLineBaudOffset] = baud;
-  block[kLineDataBitsOffset] = data;
-  block[kLineParityOffset] = parity;
-  block[kLineStopBitsOffset] = stop;
-  return block;
-}
+using Block = test::LineBytes;
+using test::LineBlock;
 
 // A DCB as a device might hand it: flow control of every kind on.
 DCB DeviceDcb() {
