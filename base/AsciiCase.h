@@ -19,9 +19,10 @@ bool SameAsciiNoCase(std::string_view a, std::string_view b);
 
 // Every unit lies below 0x80: a text the ANSI code pages keep as it is, unit for unit.
 template <typename Unit>
-bool IsAsciiText(std::basic_string_view<Unit> text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](Unit unit) { return static_cast<uint32_t>(unit) < 0x80; });
+constexpr bool IsAsciiText(std::basic_string_view<Unit> text) {
+  for (const Unit unit : text)
+    if (static_cast<uint32_t>(unit) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace kv

@@ -42,8 +42,7 @@ const TStatusTagDef* FindStatusTag(const std::string& upper) {
 
 constexpr bool StatusNamesAreAscii() {
   for (const TStatusTagDef& def : kStatusTags)
-    for (const char c : def.Name)
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (!IsAsciiText(def.Name)) return false;
   return true;
 }
 // So the kept string of a name is the one the code page conversion would make.

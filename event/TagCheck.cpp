@@ -36,8 +36,7 @@ static_assert(ItemNamesAreUpperCase());
 
 constexpr bool ItemNamesAreAscii() {
   for (const std::string_view name : ItemNames)
-    for (const char c : name)
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (!IsAsciiText(name)) return false;
   return true;
 }
 // So the kept string of a name is the one the code page conversion would make.
