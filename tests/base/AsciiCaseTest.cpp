@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "base/AsciiCase.h"
 
@@ -24,6 +25,19 @@ TEST(AsciiCase, SameTextsWhateverTheCase) {
   EXPECT_TRUE(SameAsciiNoCase("", ""));
   EXPECT_FALSE(SameAsciiNoCase("abc", "abcd"));
   EXPECT_FALSE(SameAsciiNoCase("[", "{"));  // no fold outside the letters
+}
+
+// Bytes and UTF-16 units up to 0x7F are ASCII; 0x80 and above, which the code pages change, are
+// not.
+TEST(AsciiCase, AsciiTextEndsBelow0x80) {
+  EXPECT_TRUE(IsAsciiText(std::string_view("FRE_OUTPUT3:0 \x7F")));
+  EXPECT_TRUE(IsAsciiText(std::string_view()));
+  EXPECT_FALSE(IsAsciiText(std::string_view("A\x80")));
+  EXPECT_FALSE(IsAsciiText(std::string_view("\xFF")));
+  EXPECT_TRUE(IsAsciiText(std::u16string_view(u"STS1:7\u007F")));
+  EXPECT_FALSE(IsAsciiText(std::u16string_view(u"\u0080")));
+  EXPECT_FALSE(IsAsciiText(std::u16string_view(u"\u00FF")));
+  EXPECT_FALSE(IsAsciiText(std::u16string_view(u"\u4E2D")));
 }
 
 }  // namespace
