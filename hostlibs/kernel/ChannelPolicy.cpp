@@ -8,10 +8,10 @@ namespace kv::kernel {
 ChannelPolicy ReadChannelPolicy(int32_t channel) {
   ChannelPolicy policy;
   policy.writeExpiryMs =
-      ChannelNumber(kWriteExpirySetting, channel, policy.writeExpiryMs, 86400000);
+      ChannelNumber(kWriteExpirySetting, channel, {policy.writeExpiryMs, 86400000});
   policy.demoteAfter =
-      static_cast<int32_t>(ChannelNumber(kDemoteAfterSetting, channel, policy.demoteAfter, 1000));
-  policy.demoteForMs = ChannelNumber(kDemoteForSetting, channel, policy.demoteForMs, 86400000);
+      static_cast<int32_t>(ChannelNumber(kDemoteAfterSetting, channel, {policy.demoteAfter, 1000}));
+  policy.demoteForMs = ChannelNumber(kDemoteForSetting, channel, {policy.demoteForMs, 86400000});
   return policy;
 }
 

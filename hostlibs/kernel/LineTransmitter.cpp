@@ -19,7 +19,7 @@ SerialRs485 Mode(int32_t channel) {
 
 uint32_t Delay(const char* name, int32_t channel) {
   return static_cast<uint32_t>(
-      ChannelNumber(name, channel, 0, kSerialRs485DelayMostMs, "a whole number of ms"));
+      ChannelNumber(name, channel, {0, kSerialRs485DelayMostMs}, "a whole number of ms"));
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ ChannelValue ChannelSetting(const std::string& name, int32_t channel) {
   return {name, Setting(name)};
 }
 
-int64_t ChannelNumber(const std::string& name, int32_t channel, int64_t fallback, int64_t most,
+int64_t ChannelNumber(const std::string& name, int32_t channel, NumberRange range,
                       const char* what) {
   const ChannelValue found = ChannelSetting(name, channel);
-  if (!found.value) return fallback;
+  if (!found.value) return range.fallback;
   const std::string& text = *found.value;
   int64_t value = 0;
   bool digits = !text.empty() && text.size() <= 10;
@@ -61,9 +61,9 @@ int64_t ChannelNumber(const std::string& name, int32_t channel, int64_t fallback
     if (c < '0' || c > '9') digits = false;
     if (digits) value = value * 10 + (c - '0');
   }
-  if (!digits || value > most)
-    throw Error(found.name + " is '" + text + "'; " + what + " from 0 to " + std::to_string(most) +
-                " expected");
+  if (!digits || value > range.most)
+    throw Error(found.name + " is '" + text + "'; " + what + " from 0 to " +
+                std::to_string(range.most) + " expected");
   return value;
 }
 

@@ -24,9 +24,14 @@ struct ChannelValue {
 // The setting `name` for channel `channel`: its form with "_<channel>" appended where that is
 // set, else `name` itself.
 ChannelValue ChannelSetting(const std::string& name, int32_t channel);
-// The channel's setting `name` as a whole number from 0 to `most`, `fallback` when unset.
-// Throws kv::Error naming the setting, its value and "<what> from 0 to <most>".
-int64_t ChannelNumber(const std::string& name, int32_t channel, int64_t fallback, int64_t most,
+// A whole-number setting's value when unset, and the largest it may take.
+struct NumberRange {
+  int64_t fallback;
+  int64_t most;
+};
+// The channel's setting `name` as a whole number from 0 to `range.most`, `range.fallback` when
+// unset. Throws kv::Error naming the setting, its value and "<what> from 0 to <most>".
+int64_t ChannelNumber(const std::string& name, int32_t channel, NumberRange range,
                       const char* what = "a whole number");
 
 // The name of the setting that maps a port to its device: KORVADINE_PORT_COM1 for "com1".
