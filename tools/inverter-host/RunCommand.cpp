@@ -48,7 +48,8 @@ extern "C" void OnInterrupt(int signal) {
   if (kv::WakeEvent* wake = runWake.load()) wake->Set();
 }
 
-// The view, and a wake-up for the supervisor whenever a channel has news.
+// The view, and a wake-up for the supervisor when a channel has finished, and at the end of a
+// scan while the supervisor counts scans ("scans N"); otherwise a scan wakes nobody.
 class WakingListener final : public ChannelListener {
  public:
   WakingListener(ChannelListener& view, kv::WakeEvent& wake) : view_(view), wake_(wake) {}
@@ -56,16 +57,19 @@ class WakingListener final : public ChannelListener {
   void OnFailure(const std::string& text) override { view_.OnFailure(text); }
   void OnScan(const ScanSnapshot& snapshot) override {
     view_.OnScan(snapshot);
-    wake_.Set();
+    if (scansAwaited_.load()) wake_.Set();
   }
   void OnFinished() override {
     view_.OnFinished();
     wake_.Set();
   }
+  // Set before the supervisor looks at the scan counts, so that no scan's end goes unseen.
+  void AwaitScans(bool awaited) { scansAwaited_.store(awaited); }
 
  private:
   ChannelListener& view_;
   kv::WakeEvent& wake_;
+  std::atomic<bool> scansAwaited_{false};
 };
 
 // The state of the command script: commands held by "wait" or "scans", and the commands
@@ -168,9 +172,11 @@ void Pause(const Script& script, kv::WakeEvent* wake) {
   wake->Wait(held);
 }
 
-int Supervise(const Runners& runners, RunView& monitor, LineSource* input, kv::WakeEvent* wake) {
+int Supervise(const Runners& runners, RunView& monitor, LineSource* input, kv::WakeEvent* wake,
+              WakingListener& listener) {
   Script script;
   while (!interrupted && !AllFinished(runners)) {
+    listener.AwaitScans(!script.scanTargets.empty());
     if (!input || Held(script, runners)) {
       Pause(script, wake);
       continue;
@@ -292,7 +298,7 @@ int RunSession(const Arguments& arguments, SessionHooks* hooks) {
     reader = std::make_unique<InputReader>(stdin, [wake] { wake->Set(); });
     input = reader.get();
   }
-  const int refused = Supervise(runners, monitor, input, viewInput ? nullptr : wake.get());
+  const int refused = Supervise(runners, monitor, input, viewInput ? nullptr : wake.get(), listener);
   runWake = nullptr;
   for (const auto& runner : runners) runner->Stop();
   for (const auto& runner : runners) runner->Join();
