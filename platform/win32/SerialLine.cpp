@@ -2,6 +2,11 @@
 // control, RTS toggled around each request where an RS-485 transmitter asks for it, the port
 // opened for this program alone; reads wait through the comm time-outs.
 //
+// A reply whose end the line has learned (the last few replies to the same request ended by
+// then) is taken after a sleep until then, ended sooner by the sleeps' usual overshoot, with a
+// read that waits for nothing: one wake-up, where a read that waits is two round trips to the
+// wine server and a late wake. The reads below take what it lacks.
+//
 // Every read has an interval time-out of a few characters, which ends it soon after a reply
 // stops coming, and a total one of about the time left; the total is set anew only when the
 // time left has moved away from it, so that a transaction mostly sets no time-outs. A reply
@@ -27,6 +32,8 @@
 #include "base/Error.h"
 #include "platform/LineReceive.h"
 #include "platform/ReplyLengths.h"
+#include "platform/ReplyTiming.h"
+#include "platform/SleepRecord.h"
 
 namespace kv {
 namespace {
@@ -99,6 +106,31 @@ struct SerialLine::Native {
   ReplyLengths replies;
   COMMTIMEOUTS timeouts{};  // as last set
   SleepRecord sleeps;
+  // When the bytes last taken had come by: the end of the sleep that they ended, else when they
+  // were read; none while a read has taken nothing.
+  Clock::time_point cameBy{};
+
+  // Where the reply to the request last written has a learned end before `deadline` and sleeps
+  // are precise: sleeps until then and takes what has come without a wait. True when that holds
+  // a whole reply.
+  bool TakeAtLearnedEnd(const std::string& port, char terminator, Clock::time_point deadline) {
+    Clock::time_point wake;
+    if (!pending.empty() || !sleeps.Precise() ||
+        !LearnedWake(written, replies.LearnedUs(), deadline, wake))
+      return false;
+    SleepOnTime(std::chrono::duration_cast<std::chrono::microseconds>(wake - Clock::now()).count());
+    char buffer[256];
+    const DWORD taken = ReadWaiting(port, buffer, sizeof buffer);
+    if (taken) cameBy = wake;
+    pending.append(buffer, taken);
+    return pending.find(terminator) != std::string::npos;
+  }
+
+  // Sleeps so as to wake `us` from now, the sleeps' usual overshoot taken off.
+  void SleepOnTime(int64_t us) {
+    const int64_t asked = sleeps.AskUs(us);
+    if (asked > 0) sleeps.Took(asked, SleepTook(asked));
+  }
 
   // Appends to `pending` what comes within `leftMs`: the rest of a begun reply once it is in or
   // its time on the line is over; the first byte of a reply of known length; otherwise what
@@ -110,13 +142,23 @@ struct SerialLine::Native {
       const DWORD size = static_cast<DWORD>(std::min(part.rest, sizeof buffer));
       const int64_t restUs = int64_t{characterUs} * static_cast<int64_t>(part.rest);
       if (sleeps.Precise() && restUs < leftMs * 1000) {
-        sleeps.Took(SleepPrecisely(restUs));
+        const Clock::time_point end = Clock::now() + std::chrono::microseconds(restUs);
+        SleepOnTime(restUs);
         taken = ReadWaiting(port, buffer, size);
+        if (taken) cameBy = end;
       }
-      if (!taken)
+      if (!taken) {
         taken = Read(port, buffer, size, std::min(leftMs, ArrivalMs(part.rest, characterUs)));
+        if (taken) cameBy = Clock::now();
+      }
     } else {
       taken = Read(port, buffer, part.firstByte ? 1 : sizeof buffer, leftMs);
+      // A read in chunks ends a pause after the reply: it is not timed.
+      cameBy = part.firstByte && taken ? Clock::now() : Clock::time_point{};
+      // A waiting read may wake well after its byte (under Wine): what has come since then
+      // shortens the sleep for the rest.
+      if (taken && part.firstByte)
+        taken += ReadWaiting(port, buffer + taken, sizeof buffer - taken);
     }
     pending.append(buffer, taken);
   }
@@ -220,6 +262,8 @@ void SerialLine::Write(const std::string& frame) {
 bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& reply) {
   const Clock::time_point deadline = native_->written + std::chrono::milliseconds(timeoutMs);
   const size_t start = reply.size();
+  native_->cameBy = {};
+  const bool wholeAtWake = native_->TakeAtLearnedEnd(port_, terminator, deadline);
   const size_t expected = native_->replies.Expected();
   const bool known = expected > 0;
   ReplyRest rest(expected);
@@ -228,7 +272,9 @@ bool SerialLine::ReadUntil(char terminator, uint32_t timeoutMs, std::string& rep
         const size_t got = reply.size() - start;
         native_->Receive(port_, {rest.After(got), known && got == 0}, leftMs, pending);
       });
-  if (ended) native_->replies.Replied(reply.size() - start);
+  if (ended)
+    native_->replies.Replied(reply.size() - start, EndUs(native_->written, native_->cameBy),
+                             wholeAtWake, native_->characterUs);
   return ended;
 }
 

@@ -10,9 +10,6 @@ namespace {
 
 using DelayExecution = LONG(WINAPI*)(BOOLEAN alertable, const LARGE_INTEGER* interval);
 
-// How much longer than asked a sleep may take and count as precise.
-constexpr int64_t kSlackUs = 1000;
-
 DelayExecution FindDelayExecution() {
   const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   if (!ntdll) return nullptr;
@@ -22,7 +19,7 @@ DelayExecution FindDelayExecution() {
 
 }  // namespace
 
-bool SleepPrecisely(int64_t us) {
+int64_t SleepTook(int64_t us) {
   static const DelayExecution delay = FindDelayExecution();
   const auto start = std::chrono::steady_clock::now();
   if (delay) {
@@ -32,8 +29,9 @@ bool SleepPrecisely(int64_t us) {
   } else {
     Sleep(static_cast<DWORD>((us + 999) / 1000));
   }
-  const auto took = std::chrono::steady_clock::now() - start;
-  return took <= std::chrono::microseconds(us + kSlackUs);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
 }
 
 }  // namespace kv
