@@ -6,18 +6,21 @@
 # line's ratio against its true floor (every transaction's bytes at 0.625 ms, the request's CR
 # overlapped by the simulator's waiting time, plus 50 ms of waiting).
 #   scripts/bench-cpu.sh [--windows] [--lines N] [--seconds S]
+#   scripts/bench-cpu.sh --floor [--seconds S]   the same simulator polled by line-bench's bare
+#                         line: a steady transaction's system calls alone, the floor of one line
 # Builds nothing: run after `cmake --build --preset native` (and `--preset windows`).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 root=$PWD
-windows=0 lines=1 seconds=30
+windows=0 lines=1 seconds=30 floor=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --windows) windows=1; shift ;;
+    --floor) floor=1; shift ;;
     --lines) lines=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "bench-cpu.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -46,6 +49,12 @@ for n in $(seq "$lines"); do
   sed "s/^port = \"COM1\"/port = \"COM$n\"/" examples/two-inverters.toml >"$work/line$n.toml"
   if [ $windows -eq 1 ]; then configs+=("$(wine_path "$work/line$n.toml")"); else configs+=("$work/line$n.toml"); fi
 done
+
+if [ $floor -eq 1 ]; then
+  sleep 3
+  "$root/build/native/tools/line-bench/line-bench" --bare-line "${ports[1]#COM1=}" --seconds "$seconds"
+  exit 0
+fi
 
 mkfifo "$work/input"
 if [ $windows -eq 1 ]; then

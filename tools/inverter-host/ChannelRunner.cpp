@@ -159,9 +159,11 @@ void ChannelRunner::Scan() {
 
 void ChannelRunner::WaitForNextScan(Clock::time_point start) {
   const int period = std::max<int>(driver_.DetectScanTime(), IntervalOf(channel_.block));
+  const Clock::time_point next = start + std::chrono::milliseconds(period);
+  // A scan as long as its period goes on at once, without a wait that has already timed out.
+  if (Clock::now() >= next) return;
   std::unique_lock lock(mutex_);
-  wake_.wait_until(lock, start + std::chrono::milliseconds(period),
-                   [this] { return stop_ || !writes_.empty(); });
+  wake_.wait_until(lock, next, [this] { return stop_ || !writes_.empty(); });
 }
 
 void ChannelRunner::Run() {

@@ -18,6 +18,16 @@ using Clock = std::chrono::steady_clock;
 // After this many sleeps without a whole reply the client gives up on the request.
 constexpr int kMostSleeps = 10;
 
+std::string TakeArrived(int fd) {
+  std::string bytes;
+  char chunk[256];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(got));
+  return bytes;
+}
+
+}  // namespace
+
 int OpenRaw(const std::string& device) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(device + ": cannot open: " + std::strerror(errno));
@@ -29,16 +39,6 @@ int OpenRaw(const std::string& device) {
   tcsetattr(fd, TCSANOW, &mode);
   return fd;
 }
-
-std::string TakeArrived(int fd) {
-  std::string bytes;
-  char chunk[256];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(got));
-  return bytes;
-}
-
-}  // namespace
 
 PollResult FixedSleepPoll(const std::string& device, const std::vector<std::string>& requests,
                           int rounds, std::chrono::milliseconds sleep) {

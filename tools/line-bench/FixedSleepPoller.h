@@ -15,6 +15,10 @@ struct PollResult {
   double seconds = 0;
 };
 
+// Opens the serial device `device` raw, non-blocking, at 19200 baud 8E2; throws
+// std::runtime_error naming it when it cannot.
+int OpenRaw(const std::string& device);
+
 // Sends `requests` in turn, `rounds` times, on the serial device `device`.
 PollResult FixedSleepPoll(const std::string& device, const std::vector<std::string>& requests,
                           int rounds, std::chrono::milliseconds sleep);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BareLine.h"
 #include "Cases.h"
 #include "Child.h"
 #include "FixedSleepPoller.h"
@@ -40,6 +41,14 @@ constexpr const char* kUsage =
     "                runs a Windows host program (inverter-host.exe) under Wine through the\n"
     "                runner (tests/wine/run-under-wine.sh), COM1 of the prefix DIR mapped to\n"
     "                the simulator's pseudo-terminal\n"
+    "  --bare-line DEVICE [--seconds S]\n"
+    "                instead of the above: the floor of a polled line's CPU. Polls the\n"
+    "                example's scan of two inverters on DEVICE (a running simulator's line)\n"
+    "                for S seconds (default 30) with a steady transaction's system calls\n"
+    "                alone (a read dropping stale input, the write, one sleep to the reply's\n"
+    "                learned end, one read) and shows their processor time and wake-ups\n"
+    "\n"
+    "Exit status: 0 when measured, 1 when a run failed, 2 for a bad option.\n"
     "\n"
     "Example:\n"
     "  line-bench --simulator build/native/tools/inverter-sim/inverter-sim \\\n"
@@ -48,13 +57,15 @@ constexpr const char* kUsage =
     "  line-bench --simulator build/native/tools/inverter-sim/inverter-sim \\\n"
     "    --host build/windows/tools/inverter-host/inverter-host.exe \\\n"
     "    --driver build/windows/Korvadine.dll --host-libs build/windows/hostlibs \\\n"
-    "    --wine-prefix build/windows/wineprefix-bench --wine-runner tests/wine/run-under-wine.sh\n";
+    "    --wine-prefix build/windows/wineprefix-bench --wine-runner tests/wine/run-under-wine.sh\n"
+    "  line-bench --bare-line /dev/pts/3 --seconds 30\n";
 
 struct Options {
   std::map<std::string, std::string> paths;
   int reads = 100;
   int scans = 10;
   int sleep = 50;
+  int seconds = 30;  // the bare line's window
 };
 
 struct Figures {
@@ -78,7 +89,7 @@ Options ParseOptions(int argc, char** argv) {
     if (i + 1 >= argc) throw std::invalid_argument(name + ": needs a value");
     const std::string value = argv[++i];
     if (name == "--simulator" || name == "--host" || name == "--driver" || name == "--host-libs" ||
-        name == "--wine-prefix" || name == "--wine-runner") {
+        name == "--wine-prefix" || name == "--wine-runner" || name == "--bare-line") {
       options.paths[name] = value;
     } else if (name == "--reads" || name == "--scans" || name == "--sleep") {
       const int number = std::atoi(value.c_str());
@@ -86,10 +97,15 @@ Options ParseOptions(int argc, char** argv) {
       (name == "--reads"   ? options.reads
        : name == "--scans" ? options.scans
                            : options.sleep) = number;
+    } else if (name == "--seconds") {
+      options.seconds = std::atoi(value.c_str());
+      if (options.seconds < 1 || options.seconds > 3600)
+        throw std::invalid_argument(name + " " + value + ": a number from 1 to 3600");
     } else {
       throw std::invalid_argument(name + ": unknown option (try --help)");
     }
   }
+  if (options.paths.count("--bare-line")) return options;
   for (const char* needed : {"--simulator", "--host", "--driver", "--host-libs"})
     if (!options.paths.count(needed))
       throw std::invalid_argument(std::string(needed) + ": missing (try --help)");
@@ -267,6 +283,19 @@ void Bench::Print(const Figures& figures) {
   std::fflush(stdout);
 }
 
+void ShowBareLine(const std::string& device, int seconds) {
+  const BareLineResult result =
+      BareLinePoll(device, ExampleScanRequests(), std::chrono::seconds(seconds));
+  if (result.transactions == 0) throw std::runtime_error(device + ": no transaction in the window");
+  std::printf(
+      "bare line, %s: %.1f s, %d transactions (%d whole at the learned end), CPU %.3f s a minute "
+      "(%.3f%% of a core), %.0f us a transaction, %.2f wake-ups a transaction\n",
+      device.c_str(), result.seconds, result.transactions, result.whole,
+      result.cpuSeconds / result.seconds * 60, result.cpuSeconds / result.seconds * 100,
+      result.cpuSeconds * 1e6 / result.transactions,
+      static_cast<double>(result.wakeUps) / result.transactions);
+}
+
 void Bench::Measure(const Case& which, int scans) {
   std::printf("%s, %d scans\n", which.title.c_str(), scans);
   std::fflush(stdout);
@@ -279,8 +308,18 @@ void Bench::Measure(const Case& which, int scans) {
 }  // namespace linebench
 
 int main(int argc, char** argv) {
+  linebench::Options options;
   try {
-    const linebench::Options options = linebench::ParseOptions(argc, argv);
+    options = linebench::ParseOptions(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "line-bench: %s\n", e.what());
+    return 2;
+  }
+  try {
+    if (options.paths.count("--bare-line")) {
+      linebench::ShowBareLine(options.paths.at("--bare-line"), options.seconds);
+      return 0;
+    }
     linebench::Bench bench(options);
     bench.Measure(linebench::OneItemCase(), options.reads);
     bench.Measure(linebench::TwoInvertersCase(), options.scans);
