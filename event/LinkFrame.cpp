@@ -17,7 +17,6 @@ bool StationNumberOf(ITag* tag, uint32_t& station) {
 }
 
 StationDigits StationDigitsOf(ITag* tag) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   uint32_t station = 0;
   if (!StationNumberOf(tag, station)) throw Error("station number outside 0..255");
   return {{kHexDigits[station >> 4], kHexDigits[station & 0xF]}};

@@ -63,7 +63,6 @@ class FrameBuilder {
     bytes_[size_++] = c;
     sum_ += static_cast<unsigned char>(c);
   }
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
 
   void AddHexByte(uint32_t byte) {
     Put(kHexDigits[(byte >> 4) & 0xF]);

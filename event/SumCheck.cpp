@@ -6,8 +6,6 @@
 namespace kv {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 void AppendByte(std::string& text, uint32_t byte) {
   text += kHexDigits[(byte >> 4) & 0xF];
   text += kHexDigits[byte & 0xF];

@@ -7,6 +7,9 @@
 
 namespace kv {
 
+// The digits of the link's hexadecimal fields, by value.
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 // The byte sum of `text` modulo 256, as two upper-case hexadecimal digits.
 std::string SumCheck(std::string_view text);
 

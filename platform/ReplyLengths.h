@@ -20,24 +20,30 @@ class ReplyLengths {
   // The most requests kept; one more begins the list anew.
   static constexpr size_t kMaxRequests = 256;
 
-  void Wrote(const std::string& request) { request_ = request; }
+  ReplyLengths() = default;
+  // Not copied: the record found points into the list.
+  ReplyLengths(const ReplyLengths&) = delete;
+  ReplyLengths& operator=(const ReplyLengths&) = delete;
+
+  // The request is looked up once, here; the calls below use what was found.
+  void Wrote(const std::string& request) {
+    request_ = request;
+    const auto known = lengths_.find(request_);
+    current_ = known == lengths_.end() ? nullptr : &known->second;
+  }
   // The length of the last reply to the request last written; 0 when none is known.
-  size_t Expected() const {
-    const auto known = lengths_.find(request_);
-    return known == lengths_.end() ? 0 : known->second.length;
-  }
+  size_t Expected() const { return current_ ? current_->length : 0; }
   // When the reply to the request last written ends, in microseconds after it; 0 when unknown.
-  int64_t LearnedUs() const {
-    const auto known = lengths_.find(request_);
-    return known == lengths_.end() ? 0 : known->second.timing.LearnedUs();
-  }
+  int64_t LearnedUs() const { return current_ ? current_->timing.LearnedUs() : 0; }
   // A reply of `length` bytes to the request last written, ended `endUs` after it (0: not
   // timed); `wholeAtWake` when the learned wake-up found it whole.
   void Replied(size_t length, int64_t endUs = 0, bool wholeAtWake = false, int64_t stepUs = 0) {
-    if (lengths_.size() >= kMaxRequests && lengths_.count(request_) == 0) lengths_.clear();
-    Record& record = lengths_[request_];
-    record.length = length;
-    if (endUs > 0) record.timing.Ended(endUs, wholeAtWake, stepUs);
+    if (!current_) {
+      if (lengths_.size() >= kMaxRequests) lengths_.clear();
+      current_ = &lengths_[request_];
+    }
+    current_->length = length;
+    if (endUs > 0) current_->timing.Ended(endUs, wholeAtWake, stepUs);
   }
 
  private:
@@ -48,6 +54,7 @@ class ReplyLengths {
 
   std::string request_;
   std::unordered_map<std::string, Record> lengths_;
+  Record* current_ = nullptr;  // the request last written's, in lengths_; none before its reply
 };
 
 // The rest of one reply to wait for, after `got` bytes of it: what the expected length lacks,

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace kv {
 
@@ -30,6 +32,13 @@ inline const char* SerialRs485Text(SerialRs485 mode) {
   for (const SerialRs485Name& row : kSerialRs485Names)
     if (row.mode == mode) return row.name;
   return "?";
+}
+
+// The mode of the setting's value `name`; none for a name not among them.
+inline std::optional<SerialRs485> SerialRs485Named(std::string_view name) {
+  for (const SerialRs485Name& row : kSerialRs485Names)
+    if (name == row.name) return row.mode;
+  return std::nullopt;
 }
 
 struct SerialSettings {

@@ -12,8 +12,7 @@ namespace {
 SerialRs485 Mode(int32_t channel) {
   const ChannelValue found = ChannelSetting(kRs485Setting, channel);
   if (!found.value) return SerialRs485Off;
-  for (const SerialRs485Name& row : kSerialRs485Names)
-    if (*found.value == row.name) return row.mode;
+  if (const std::optional<SerialRs485> mode = SerialRs485Named(*found.value)) return *mode;
   throw Error(found.name + " is '" + *found.value + "'; " + kSerialRs485Allowed + " expected");
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Error.h"
+#include "base/IntegerText.h"
 #include "platform/Environment.h"
 #include "platform/SerialLine.h"
 
@@ -54,17 +55,13 @@ int64_t ChannelNumber(const std::string& name, int32_t channel, NumberRange rang
                       const char* what) {
   const ChannelValue found = ChannelSetting(name, channel);
   if (!found.value) return range.fallback;
-  const std::string& text = *found.value;
-  int64_t value = 0;
-  bool digits = !text.empty() && text.size() <= 10;
-  for (const char c : text) {
-    if (c < '0' || c > '9') digits = false;
-    if (digits) value = value * 10 + (c - '0');
-  }
-  if (!digits || value > range.most)
-    throw Error(found.name + " is '" + text + "'; " + what + " from 0 to " +
+  const IntegerRules rules{
+      .sign = false, .dollarHex = false, .maxDigits = 10, .min = 0, .max = range.most};
+  const std::optional<int64_t> value = ReadInteger(*found.value, rules);
+  if (!value)
+    throw Error(found.name + " is '" + *found.value + "'; " + what + " from 0 to " +
                 std::to_string(range.most) + " expected");
-  return value;
+  return *value;
 }
 
 std::string PortSetting(const std::string& port) {

@@ -41,13 +41,12 @@ bool IsPseudoTerminal(int fd) {
   return number >= kPtySlaveMajorFirst && number <= kPtySlaveMajorLast;
 }
 
-// Sets the line's mode on `fd` and answers it.
-termios ApplySettings(int fd, const TermiosMode& line) {
+// Sets the line's mode on `fd`.
+void ApplySettings(int fd, const TermiosMode& line) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) throw Error(ErrnoText(errno));
   ApplyTermiosMode(line, mode);
   if (tcsetattr(fd, TCSANOW, &mode) != 0) throw Error(ErrnoText(errno));
-  return mode;
 }
 
 // Puts the serial driver in the RS-485 mode `wanted`; throws kv::Error naming the setting where

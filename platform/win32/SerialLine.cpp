@@ -4,19 +4,19 @@
 //
 // A reply whose end the line has learned (the last few replies to the same request ended by
 // then) is taken after a sleep until then, ended sooner by the sleeps' usual overshoot, with a
-// read that waits for nothing: one wake-up, where a read that waits is two round trips to the
-// wine server and a late wake. The reads below take what it lacks.
+// read that waits for nothing: one wake-up. Under Wine a read that waits is two round trips to
+// the wine server, a late wake and a wake-up for every byte.
 //
+// What that read lacks, and a reply whose end is not learned, is read through the time-outs.
 // Every read has an interval time-out of a few characters, which ends it soon after a reply
 // stops coming, and a total one of about the time left; the total is set anew only when the
 // time left has moved away from it, so that a transaction mostly sets no time-outs. A reply
 // whose length the line expects (the last reply to the same request had it) is taken in two
 // reads: its first byte, then, after a sleep for the time the rest takes on the line, what has
-// come, a read that waits for nothing. Under Wine a read that waits is a round trip to the
-// wine server and a wake-up for every byte; where the system's sleeps are coarse (a 15.6 ms
-// timer) the rest is waited for in the read itself. A reply of unknown length is read in chunks
-// that end at a pause. The single-read form (interval and multiplier MAXDWORD, a total constant)
-// is documented to return at the first byte, but Wine waits out its whole constant for a full
+// come, a read that waits for nothing; where the system's sleeps are coarse (a 15.6 ms timer)
+// the rest is waited for in the read itself. A reply of unknown length is read in chunks that
+// end at a pause. The single-read form (interval and multiplier MAXDWORD, a total constant) is
+// documented to return at the first byte, but Wine waits out its whole constant for a full
 // buffer, so every reply would take its time-out.
 #include "platform/SerialLine.h"
 

@@ -116,9 +116,7 @@ char Parity(const Reader& reader, const toml::table& line) {
 void ReadTransmitter(ConfigFile& config, const Reader& reader, const toml::table& line) {
   if (const toml::node* node = line.get("rs485")) {
     const std::string mode = reader.Text(line, "rs485");
-    bool known = false;
-    for (const kv::SerialRs485Name& row : kv::kSerialRs485Names) known = known || mode == row.name;
-    if (!known)
+    if (!kv::SerialRs485Named(mode))
       throw Failure(reader.Origin(*node), "rs485 '" + mode + "': " + kv::kSerialRs485Allowed);
     config.kernelSettings.emplace_back("KORVADINE_RS485", mode);
   }

@@ -287,6 +287,18 @@ TEST(SerialLinePty, ADevicePathOpensASerialLine) {
   EXPECT_EQ(pty.Take(3), "ok\r");
 }
 
+// The text of the refusal to open `device` as `port` with `settings`; a failure where it opens.
+std::string OpenRefusal(const std::string& port, const std::string& device,
+                        const SerialSettings& settings) {
+  try {
+    SerialLine line(port, device, settings);
+    ADD_FAILURE() << "opened";
+  } catch (const Error& refusal) {
+    return refusal.what();
+  }
+  return "";
+}
+
 TEST(SerialLinePty, RefusesWhatIsNoSerialLineNamingIt) {
   struct Case {
     const char* device;
@@ -298,12 +310,7 @@ TEST(SerialLinePty, RefusesWhatIsNoSerialLineNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    try {
-      SerialLine line("COM2", c.device, kFactoryLine);
-      ADD_FAILURE() << "opened";
-    } catch (const Error& refusal) {
-      EXPECT_STREQ(refusal.what(), c.refusal);
-    }
+    EXPECT_EQ(OpenRefusal("COM2", c.device, kFactoryLine), c.refusal);
   }
 }
 
@@ -314,15 +321,10 @@ TEST(SerialLinePty, TheDevicesRefusalOfRs485ModeFailsTheOpenNamingTheSetting) {
   SerialSettings kernel = kFactoryLine;
   kernel.rs485 = SerialRs485Kernel;
   kernel.rs485DelayAfterMs = 2;
-  try {
-    SerialLine line("COM1", pty.Slave(), kernel);
-    ADD_FAILURE() << "opened";
-  } catch (const Error& refusal) {
-    EXPECT_EQ(std::string(refusal.what()),
-              "COM1 (" + pty.Slave() +
-                  "): rs485 = \"kernel\": the device refuses RS-485 mode (Inappropriate ioctl for "
-                  "device)");
-  }
+  EXPECT_EQ(OpenRefusal("COM1", pty.Slave(), kernel),
+            "COM1 (" + pty.Slave() +
+                "): rs485 = \"kernel\": the device refuses RS-485 mode (Inappropriate ioctl for "
+                "device)");
   SerialSettings off = kernel;
   off.rs485 = SerialRs485Off;
   SerialLine line("COM1", pty.Slave(), off);
@@ -334,15 +336,10 @@ TEST(SerialLinePty, Rs485RtsIsRefusedOnLinuxNamingTheSetting) {
   PseudoTerminal pty;
   SerialSettings rts = kFactoryLine;
   rts.rs485 = SerialRs485Rts;
-  try {
-    SerialLine line("COM1", pty.Slave(), rts);
-    ADD_FAILURE() << "opened";
-  } catch (const Error& refusal) {
-    EXPECT_EQ(std::string(refusal.what()),
-              "COM1 (" + pty.Slave() +
-                  "): cannot set up the line: rs485 = \"rts\" is not available on Linux: rs485 = "
-                  "\"kernel\" has the serial driver switch RTS");
-  }
+  EXPECT_EQ(OpenRefusal("COM1", pty.Slave(), rts),
+            "COM1 (" + pty.Slave() +
+                "): cannot set up the line: rs485 = \"rts\" is not available on Linux: rs485 = "
+                "\"kernel\" has the serial driver switch RTS");
 }
 
 }  // namespace
