@@ -45,11 +45,11 @@ long ThreadWakeUps() {
   return usage.ru_nvcsw;
 }
 
-// Appends what has come to `reply` without waiting.
+// Appends what has come to `reply` with one read that does not wait, as the line takes it.
 void Take(int fd, std::string& reply) {
   char chunk[256];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) reply.append(chunk, static_cast<size_t>(got));
+  const ssize_t got = read(fd, chunk, sizeof chunk);
+  if (got > 0) reply.append(chunk, static_cast<size_t>(got));
 }
 
 class Poller {
