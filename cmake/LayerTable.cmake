@@ -8,10 +8,12 @@ set(KV_USES_model platform base)
 set(KV_USES_event model host platform base)
 set(KV_USES_wizard model host platform base)
 set(KV_USES_entry event wizard model host platform base)
+# The kernel's lines (serial and TCP), beside the driver's layers: the driver never uses them.
+set(KV_USES_line platform base)
 # Each host-side library sees its own subfolder of hostlibs/ and these; programs in tools/ see
 # their own folder and these, and reach the driver through its exports only.
-set(KV_USES_hostlibs host platform base)
-set(KV_USES_tools host platform base)
+set(KV_USES_hostlibs line host platform base)
+set(KV_USES_tools line host platform base)
 # The benchmarks load the driver as tools do, beside the stand-in kernel, whose control block
 # (tests/support/standin-kernel) they share.
 set(KV_USES_bench host platform base tests)

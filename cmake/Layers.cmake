@@ -54,5 +54,14 @@ foreach(folder IN LISTS KV_LAYERS_BOTTOM_UP)
   endif()
 endforeach()
 
+# The kernel's lines, in the platform's form chosen above; linked by the host side only, so no
+# layer of the driver sees them.
+kv_layer(line ${KV_PLATFORM}/)
+target_include_directories(kv_line PRIVATE ${PROJECT_SOURCE_DIR}/line/${KV_PLATFORM})
+if(WIN32)
+  # The TCP line's sockets.
+  target_link_libraries(kv_line PUBLIC ws2_32)
+endif()
+
 # Everything of the driver, for the test programs.
 list(TRANSFORM KV_LAYERS_BOTTOM_UP PREPEND kv_ OUTPUT_VARIABLE KV_LAYERS)

@@ -1,8 +1,7 @@
 # Windows build: the system's OLE Automation strings and variants come from oleaut32, the
-# version-information services of the module information reader from version, the TCP line's
-# sockets from ws2_32.
+# version-information services of the module information reader from version.
 enable_language(RC)
-target_link_libraries(kv_platform PUBLIC oleaut32 version ws2_32)
+target_link_libraries(kv_platform PUBLIC oleaut32 version)
 
 # Korvadine.dll: no "lib" prefix, exports from the module definition file only, stdcall names
 # without @N, and the version resource.

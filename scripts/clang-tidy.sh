@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=clang-tidy.sh
-sources='(base|platform|host|model|event|wizard|entry|hostlibs)/'
+sources='(base|platform|line|host|model|event|wizard|entry|hostlibs)/'
 jobs=${KV_JOBS:-$(nproc)}
 
 if [ $# -eq 0 ] || [ "$1" = --help ]; then

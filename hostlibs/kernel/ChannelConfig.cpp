@@ -9,9 +9,9 @@
 #include "base/Define.h"
 #include "base/Error.h"
 #include "base/IntegerText.h"
-#include "host/LineBytes.h"
-#include "host/LineSettings.h"
-#include "platform/TcpAddress.h"
+#include "line/LineBytes.h"
+#include "line/LineSettings.h"
+#include "line/TcpAddress.h"
 
 namespace kv::kernel {
 namespace {

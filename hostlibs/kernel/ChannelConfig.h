@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SerialLine.h"
+#include "line/SerialLine.h"
 
 namespace kv::kernel {
 
@@ -31,7 +31,7 @@ struct ChannelConfig {
 };
 
 // Reads a block of kPdbSize bytes; throws kv::Error naming the block offset of a settings
-// byte the kernel cannot use. The settings bytes are read as host/LineBytes.h describes them.
+// byte the kernel cannot use. The settings bytes are read as line/LineBytes.h describes them.
 ChannelConfig ReadChannelConfig(const uint8_t* block);
 
 // "19200 8E2", and "19200 8E2 rs485 kernel" where a transmitter is switched; "raw TCP" for a

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/DeviceLine.h"
+#include "line/DeviceLine.h"
 
 namespace kv::kernel {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Line.h"
+#include "line/Line.h"
 
 namespace kv::kernel {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/SerialSettings.h"
+#include "line/SerialSettings.h"
 
 namespace kv::kernel {
 

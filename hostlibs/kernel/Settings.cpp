@@ -8,7 +8,7 @@
 #include "base/Error.h"
 #include "base/IntegerText.h"
 #include "platform/Environment.h"
-#include "platform/SerialLine.h"
+#include "line/SerialLine.h"
 
 namespace kv::kernel {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "hostlibs/kernel/LineClock.h"
 #include "hostlibs/kernel/ReplyFraming.h"
-#include "platform/Line.h"
+#include "line/Line.h"
 
 namespace kv::kernel {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <iterator>
 
-#include "host/LineBytes.h"
+#include "line/LineBytes.h"
 
 namespace kv::wizard {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "host/LineBytes.h"
+#include "line/LineBytes.h"
 
 namespace kv::wizard {
 namespace {

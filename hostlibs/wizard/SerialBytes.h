@@ -1,5 +1,5 @@
 // The serial settings at the start of a channel's communication settings: the port name and the
-// line's settings bytes, coded as host/LineBytes.h says, the way the kernel reads them.
+// line's settings bytes, coded as line/LineBytes.h says, the way the kernel reads them.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "LineErrors.h"
+#include "platform/SystemReason.h"
 #include "base/Error.h"
 
 namespace kv {

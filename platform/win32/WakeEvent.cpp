@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "LineErrors.h"
+#include "platform/SystemReason.h"
 #include "base/Error.h"
 
 namespace kv {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/LineBytes.h"
+#include "line/LineBytes.h"
 
 namespace kv::test {
 

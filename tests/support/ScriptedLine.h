@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hostlibs/kernel/LineClock.h"
-#include "platform/Line.h"
+#include "line/Line.h"
 
 namespace kv::test {
 

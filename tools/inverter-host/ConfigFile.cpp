@@ -11,7 +11,7 @@
 #include "Failure.h"
 #include "NearestName.h"
 #include "TagRules.h"
-#include "platform/SerialSettings.h"
+#include "line/SerialSettings.h"
 
 namespace kvhost {
 namespace {

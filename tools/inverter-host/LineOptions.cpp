@@ -6,7 +6,7 @@
 #include "Arguments.h"
 #include "Failure.h"
 #include "Printf.h"
-#include "host/LineBytes.h"
+#include "line/LineBytes.h"
 
 namespace kvhost {
 namespace {

@@ -6,7 +6,7 @@
 #include "Commands.h"
 #include "Failure.h"
 #include "LineOptions.h"
-#include "host/LineBytes.h"
+#include "line/LineBytes.h"
 
 namespace kvhost {
 namespace {

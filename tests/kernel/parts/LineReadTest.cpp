@@ -1,6 +1,6 @@
 // The line's read loop as the kernel relies on it: bytes after a terminator kept for the next
 // read, and no terminator taken once the deadline has passed.
-#include "platform/LineReceive.h"
+#include "line/LineReceive.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 // end at a pause. The single-read form (interval and multiplier MAXDWORD, a total constant) is
 // documented to return at the first byte, but Wine waits out its whole constant for a full
 // buffer, so every reply would take its time-out.
-#include "platform/SerialLine.h"
+#include "line/SerialLine.h"
 
 #include <windows.h>
 
@@ -30,10 +30,10 @@
 #include "ReadTotal.h"
 #include "ShortSleep.h"
 #include "base/Error.h"
-#include "platform/LineReceive.h"
-#include "platform/ReplyLengths.h"
-#include "platform/ReplyTiming.h"
-#include "platform/SleepRecord.h"
+#include "line/LineReceive.h"
+#include "line/ReplyLengths.h"
+#include "line/ReplyTiming.h"
+#include "line/SleepRecord.h"
 
 namespace kv {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/SerialLine.h"
+#include "line/SerialLine.h"
 
 namespace kv {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/Error.h"
-#include "host/LineBytes.h"
-#include "host/LineSettings.h"
-#include "platform/posix/TermiosMode.h"
+#include "line/LineBytes.h"
+#include "line/LineSettings.h"
+#include "line/posix/TermiosMode.h"
 #include "support/LineBlock.h"
 
 namespace kv {

@@ -1,6 +1,6 @@
 // Lines over TCP through Winsock: a non-blocking connection waited on with select, requests
 // sent without delay, replies read as the serial line reads them.
-#include "platform/TcpLine.h"
+#include "line/TcpLine.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -9,8 +9,8 @@
 
 #include "LineErrors.h"
 #include "base/Error.h"
-#include "platform/LineReceive.h"
-#include "platform/TcpAddress.h"
+#include "line/LineReceive.h"
+#include "line/TcpAddress.h"
 
 namespace kv {
 namespace {

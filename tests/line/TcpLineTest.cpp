@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/Error.h"
-#include "platform/DeviceLine.h"
-#include "platform/TcpAddress.h"
-#include "platform/TcpLine.h"
+#include "line/DeviceLine.h"
+#include "line/TcpAddress.h"
+#include "line/TcpLine.h"
 #include "support/LoopbackServer.h"
 
 namespace kv {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/SerialSettings.h"
+#include "line/SerialSettings.h"
 
 namespace kv {
 

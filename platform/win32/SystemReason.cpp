@@ -1,9 +1,11 @@
-// The texts of the system's errors on a serial port.
-#include "LineErrors.h"
+// The system's texts for the error codes of Windows calls.
+#include "platform/SystemReason.h"
+
+#include <windows.h>
 
 namespace kv {
 
-std::string SystemReason(DWORD error) {
+std::string SystemReason(unsigned long error) {
   char* text = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -15,12 +17,6 @@ std::string SystemReason(DWORD error) {
     reason.pop_back();
   if (reason.empty()) reason = "system error " + std::to_string(error);
   return reason;
-}
-
-std::string OpenFailureText(DWORD error) {
-  if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
-    return "in use by another program";
-  return "cannot open: " + SystemReason(error);
 }
 
 }  // namespace kv

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/SleepRecord.h"
+#include "line/SleepRecord.h"
 
 namespace kv {
 namespace {

@@ -5,10 +5,9 @@
 
 #include <string>
 
-namespace kv {
+#include "platform/SystemReason.h"
 
-// The system's text for `error`, without its line break.
-std::string SystemReason(DWORD error);
+namespace kv {
 
 // Why an open of a port failed with `error`: "in use by another program" for the errors of an
 // exclusive open that another program holds, otherwise "cannot open: " and the system's text.

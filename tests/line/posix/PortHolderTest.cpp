@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/posix/PortHolder.h"
+#include "line/posix/PortHolder.h"
 
 namespace kv {
 namespace {

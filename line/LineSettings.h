@@ -1,5 +1,5 @@
 // The serial settings a channel's block gives: its data bits, baud rate, parity and stop-bits
-// bytes read through the codes of host/LineBytes.h, each refused by its offset when out of range.
+// bytes read through the codes of line/LineBytes.h, each refused by its offset when out of range.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/Error.h"
-#include "host/LineBytes.h"
-#include "platform/SerialSettings.h"
+#include "line/LineBytes.h"
+#include "line/SerialSettings.h"
 
 namespace kv {
 

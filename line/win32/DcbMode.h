@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/SerialSettings.h"
+#include "line/SerialSettings.h"
 
 namespace kv {
 

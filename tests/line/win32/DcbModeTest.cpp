@@ -8,11 +8,11 @@
 #include <string>
 
 #include "base/Error.h"
-#include "host/LineBytes.h"
-#include "host/LineSettings.h"
-#include "platform/SerialLine.h"
-#include "platform/win32/DcbMode.h"
-#include "platform/win32/LineErrors.h"
+#include "line/LineBytes.h"
+#include "line/LineSettings.h"
+#include "line/SerialLine.h"
+#include "line/win32/DcbMode.h"
+#include "line/win32/LineErrors.h"
 #include "support/LineBlock.h"
 
 namespace kv {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/ReplyLengths.h"
-#include "platform/ReplyTiming.h"
+#include "line/ReplyLengths.h"
+#include "line/ReplyTiming.h"
 
 namespace kv {
 namespace {

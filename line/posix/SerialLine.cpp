@@ -1,7 +1,7 @@
 // Serial lines through termios: raw mode, the block's speed and character frame, no flow
 // control, the serial driver's RS-485 mode where it is asked for; the device locked for this
 // program alone; the descriptor is non-blocking and waited on with poll.
-#include "platform/SerialLine.h"
+#include "line/SerialLine.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,9 +21,9 @@
 #include "PortHolder.h"
 #include "TermiosMode.h"
 #include "base/Error.h"
-#include "platform/LineReceive.h"
-#include "platform/ReplyLengths.h"
-#include "platform/ReplyTiming.h"
+#include "line/LineReceive.h"
+#include "line/ReplyLengths.h"
+#include "line/ReplyTiming.h"
 
 namespace kv {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "base/Error.h"
-#include "host/LineBytes.h"
-#include "host/LineSettings.h"
+#include "line/LineBytes.h"
+#include "line/LineSettings.h"
 #include "support/LineBlock.h"
 
 namespace kv {

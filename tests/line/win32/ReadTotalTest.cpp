@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/ReadTotal.h"
+#include "line/win32/ReadTotal.h"
 
 namespace kv {
 namespace {

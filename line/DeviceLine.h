@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/Error.h"
-#include "platform/Line.h"
-#include "platform/SerialLine.h"
-#include "platform/TcpAddress.h"
-#include "platform/TcpLine.h"
+#include "line/Line.h"
+#include "line/SerialLine.h"
+#include "line/TcpAddress.h"
+#include "line/TcpLine.h"
 
 namespace kv {
 

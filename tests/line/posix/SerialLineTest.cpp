@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "base/Error.h"
-#include "platform/DeviceLine.h"
-#include "platform/SerialLine.h"
+#include "line/DeviceLine.h"
+#include "line/SerialLine.h"
 
 namespace kv {
 namespace {

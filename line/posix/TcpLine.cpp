@@ -1,6 +1,6 @@
 // Lines over TCP through sockets: a non-blocking connection waited on with poll, requests sent
 // without delay, replies read as the serial line reads them.
-#include "platform/TcpLine.h"
+#include "line/TcpLine.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -14,8 +14,8 @@
 #include <chrono>
 
 #include "base/Error.h"
-#include "platform/LineReceive.h"
-#include "platform/TcpAddress.h"
+#include "line/LineReceive.h"
+#include "line/TcpAddress.h"
 
 namespace kv {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Line.h"
+#include "line/Line.h"
 
 namespace kv {
 

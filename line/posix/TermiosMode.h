@@ -5,7 +5,7 @@
 #include <linux/serial.h>
 #include <termios.h>
 
-#include "platform/SerialSettings.h"
+#include "line/SerialSettings.h"
 
 namespace kv {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ReplyTiming.h"
-#include "platform/SerialSettings.h"
+#include "line/ReplyTiming.h"
+#include "line/SerialSettings.h"
 
 namespace kv {
 

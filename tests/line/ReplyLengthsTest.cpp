@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReplyLengths.h"
+#include "line/ReplyLengths.h"
 
 namespace kv {
 namespace {

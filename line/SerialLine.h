@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Line.h"
-#include "platform/SerialSettings.h"
+#include "line/Line.h"
+#include "line/SerialSettings.h"
 
 namespace kv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LineReceive.h"
+#include "line/LineReceive.h"
 
 namespace kv {
 namespace {
