@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "ConfigFile.h"
-#include "Failure.h"
 #include "FuzzCheck.h"
 #include "base/TagText.h"
+#include "config/ConfigFile.h"
+#include "values/Failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "Failure.h"
 #include "FuzzCheck.h"
-#include "InputCommands.h"
-#include "NumberText.h"
-#include "TagFormat.h"
+#include "session/InputCommands.h"
 #include "tools/common/TerminalText.h"
+#include "values/Failure.h"
+#include "values/NumberText.h"
+#include "values/TagFormat.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
 #include "FuzzCheck.h"
-#include "ProjectFile.h"
 #include "base/Error.h"
 #include "base/TagText.h"
+#include "config/ProjectFile.h"
 #include "hostlibs/kernel/ProjectFile.h"
+#include "values/Failure.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ConfigFile.h"
-#include "Failure.h"
+#include "config/ConfigFile.h"
+#include "values/Failure.h"
 
 namespace kvhost {
 namespace {

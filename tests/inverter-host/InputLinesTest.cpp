@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "InputReader.h"
 #include "base/TextLine.h"
+#include "session/InputReader.h"
 
 namespace kvhost {
 namespace {

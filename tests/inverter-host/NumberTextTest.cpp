@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "Arguments.h"
-#include "Commands.h"
-#include "Failure.h"
-#include "InputCommands.h"
-#include "TagFormat.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "session/InputCommands.h"
+#include "values/Failure.h"
+#include "values/TagFormat.h"
 
 namespace kvhost {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Channel.h"
-#include "Failure.h"
-#include "ProjectFile.h"
+#include "config/Channel.h"
+#include "config/ProjectFile.h"
 #include "hostlibs/kernel/ProjectFile.h"
+#include "values/Failure.h"
 
 namespace kvhost {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "Table.h"
 #include "tools/common/TerminalText.h"
+#include "views/Table.h"
 
 namespace kvhost {
 namespace {

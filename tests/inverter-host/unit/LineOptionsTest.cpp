@@ -2,11 +2,11 @@
 // value outside them refused with what is allowed.
 #include <gtest/gtest.h>
 
-#include "Arguments.h"
-#include "Commands.h"
-#include "Failure.h"
-#include "LineOptions.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "config/LineOptions.h"
 #include "line/LineBytes.h"
+#include "values/Failure.h"
 
 namespace kvhost {
 namespace {

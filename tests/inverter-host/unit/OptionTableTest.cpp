@@ -5,9 +5,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "Arguments.h"
-#include "Commands.h"
-#include "Failure.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "values/Failure.h"
 
 namespace kvhost {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "CommandLine.h"
-#include "ScreenLayout.h"
+#include "views/CommandLine.h"
+#include "views/ScreenLayout.h"
 
 namespace kvhost {
 namespace {

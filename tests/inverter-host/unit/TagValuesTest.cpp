@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "TagFormat.h"
-#include "TagReasons.h"
+#include "values/TagFormat.h"
+#include "values/TagReasons.h"
 
 namespace kvhost {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "AddressCheck.h"
-#include "Failure.h"
-#include "WriteCheck.h"
 #include "base/Define.h"
+#include "session/AddressCheck.h"
+#include "values/Failure.h"
+#include "values/WriteCheck.h"
 
 namespace kvhost {
 namespace {

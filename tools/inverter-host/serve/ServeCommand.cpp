@@ -2,14 +2,14 @@
 // TCP and MQTT.
 #include <cstdio>
 
-#include "../Arguments.h"
-#include "../Commands.h"
-#include "../Failure.h"
-#include "../RunSession.h"
-#include "Gateway.h"
-#include "PointTable.h"
-#include "ServeSettings.h"
-#include "Services.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "commands/RunSession.h"
+#include "serve/Services.h"
+#include "serve/gateway/Gateway.h"
+#include "serve/gateway/PointTable.h"
+#include "serve/gateway/ServeSettings.h"
+#include "values/Failure.h"
 
 namespace kvhost {
 namespace {

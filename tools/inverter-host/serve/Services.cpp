@@ -1,9 +1,9 @@
 // The services `serve` runs: Modbus TCP, MQTT and the web page, each when its settings ask for it.
-#include "Services.h"
+#include "serve/Services.h"
 
-#include "HttpService.h"
-#include "ModbusService.h"
-#include "MqttService.h"
+#include "serve/http/HttpService.h"
+#include "serve/modbus/ModbusService.h"
+#include "serve/mqtt/MqttService.h"
 
 namespace kvhost {
 

@@ -1,8 +1,8 @@
 // The services `serve` runs, as its settings ask.
 #pragma once
 
-#include "Gateway.h"
-#include "ServeSettings.h"
+#include "serve/gateway/Gateway.h"
+#include "serve/gateway/ServeSettings.h"
 
 namespace kvhost {
 

@@ -1,8 +1,8 @@
 // inverter-host serve in the Windows build: the gateway's services are not in it.
 #include <cstdio>
 
-#include "../../Arguments.h"
-#include "../../Commands.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
 
 namespace kvhost {
 namespace {
