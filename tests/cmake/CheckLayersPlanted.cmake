@@ -18,6 +18,7 @@ set(cases
   "hostlibs/kernel/Relative.cpp|../../event/MyEvent.h|hostlibs/kernel may not use event"
   "tools/info.cpp|model/Catalogue.h|tools may not use model"
   "tools/inverter-sim/Frame.cpp|base/Error.h|simulator may not use base"
+  "tools/inverter-host/Stray.cpp|values/Failure.h|ALLOWED"
   "bench/Setup.cpp|event/MyEvent.h|bench may not use event"
   "bench/Kernel.cpp|hostlibs/kernel/Driver.h|bench may not use hostlibs/kernel"
   "entry/ProcExport.cpp|line/SerialLine.h|entry may not use line"
@@ -32,6 +33,22 @@ set(cases
   "hostlibs/wizard/SerialBytes.cpp|line/LineBytes.h|ALLOWED"
   "tools/host.cpp|line/SerialSettings.h|ALLOWED"
   "line/posix/TcpLine.cpp|platform/Thread.h|ALLOWED"
+  "tools/inverter-host/values/TagFormat.cpp|session/ChannelRunner.h|inverter-host/values may not use inverter-host/session"
+  "tools/inverter-host/views/Table.cpp|commands/RunSession.h|inverter-host/views may not use inverter-host/commands"
+  "tools/inverter-host/cli/Usage.cpp|../config/Channel.h|inverter-host/cli may not use inverter-host/config"
+  "tools/inverter-host/serve/modbus/ModbusRequest.cpp|serve/mqtt/MqttMessages.h|inverter-host/serve/modbus may not use inverter-host/serve/mqtt"
+  "tools/inverter-host/serve/http/HttpJson.cpp|../modbus/ModbusAnswer.h|inverter-host/serve/http may not use inverter-host/serve/modbus"
+  "tools/inverter-host/serve/gateway/Gateway.cpp|serve/Services.h|inverter-host/serve/gateway may not use inverter-host/serve"
+  "tools/inverter-sim/common/Hex.cpp|control/Options.h|inverter-sim/common may not use inverter-sim/control"
+  "tools/inverter-sim/line/SerialEnd.cpp|stations/Bus.h|inverter-sim/line may not use inverter-sim/stations"
+  "tools/inverter-host/commands/RunCommand.cpp|views/Monitor.h|ALLOWED"
+  "tools/inverter-host/serve/Services.cpp|serve/modbus/ModbusService.h|ALLOWED"
+  "tools/inverter-host/serve/http/HttpJson.cpp|serve/gateway/PointTable.h|ALLOWED"
+  "tools/inverter-host/serve/http/EventFeed.cpp|TrendRings.h|ALLOWED"
+  "tools/inverter-host/session/ChannelRunner.cpp|line/SerialSettings.h|ALLOWED"
+  "tools/inverter-host/views/Trend.cpp|tools/common/TerminalText.h|ALLOWED"
+  "tools/inverter-sim/stations/Bus.cpp|line/LineFormat.h|ALLOWED"
+  "tests/inverter-sim/BusTest.cpp|line/LineFormat.h|ALLOWED"
   "bench/Driver.cpp|tests/support/standin-kernel/KernelScript.h|ALLOWED"
   "entry/ProcExport.cpp|event/EventImp.h|ALLOWED"
   "hostlibs/wizard/Calls.cpp|host/Wizard.h|ALLOWED"
@@ -69,6 +86,17 @@ foreach(case IN LISTS cases)
     endif()
   endif()
 endforeach()
+# A file of a program with rooms that lies in none of them.
+foreach(file IN ITEMS tools/inverter-host/Stray.cpp tools/inverter-sim/Frame.cpp)
+  string(FIND "${out}" "${file}: in none of the rooms of " at)
+  if(at EQUAL -1)
+    string(APPEND failures "  did not name a file outside the rooms: ${file}\n")
+  endif()
+endforeach()
+string(FIND "${out}" "tools/inverter-host/views/Trend.cpp: in none" at)
+if(NOT at EQUAL -1)
+  string(APPEND failures "  named a file of a room as outside the rooms\n")
+endif()
 if(failures)
   message(FATAL_ERROR "the check's answer is wrong:\n${failures}its output:\n${out}")
 endif()

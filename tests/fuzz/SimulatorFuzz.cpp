@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Bus.h"
-#include "Control.h"
-#include "Frame.h"
 #include "FuzzCheck.h"
-#include "Hex.h"
-#include "LineFormat.h"
+#include "common/Hex.h"
+#include "control/Control.h"
+#include "line/LineFormat.h"
+#include "stations/Bus.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

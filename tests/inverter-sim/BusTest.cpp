@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Bus.h"
-#include "Frame.h"
-#include "LineFormat.h"
+#include "line/LineFormat.h"
+#include "stations/Bus.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

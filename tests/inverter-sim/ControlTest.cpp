@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Bus.h"
-#include "Control.h"
+#include "control/Control.h"
+#include "stations/Bus.h"
 
 namespace invsim {
 namespace {

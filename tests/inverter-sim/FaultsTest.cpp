@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Faults.h"
-#include "Frame.h"
+#include "stations/Faults.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Frame.h"
-#include "Hex.h"
+#include "common/Hex.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

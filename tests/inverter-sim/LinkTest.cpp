@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "Bus.h"
-#include "Frame.h"
-#include "Settings.h"
+#include "stations/Bus.h"
+#include "stations/Frame.h"
+#include "stations/Settings.h"
 
 namespace invsim {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
-#include "Setup.h"
+#include "control/Options.h"
+#include "control/Setup.h"
 
 namespace invsim {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Bus.h"
-#include "Frame.h"
-#include "Hex.h"
-#include "Settings.h"
+#include "common/Hex.h"
+#include "stations/Bus.h"
+#include "stations/Frame.h"
+#include "stations/Settings.h"
 
 namespace invsim {
 namespace {

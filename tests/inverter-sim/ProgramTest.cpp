@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "Frame.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

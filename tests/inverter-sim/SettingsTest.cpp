@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Settings.h"
+#include "stations/Settings.h"
 
 namespace invsim {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Frame.h"
-#include "Station.h"
+#include "stations/Frame.h"
+#include "stations/Station.h"
 
 namespace invsim {
 namespace {

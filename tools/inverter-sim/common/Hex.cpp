@@ -1,5 +1,5 @@
 // Hexadecimal digits and the sum check of the computer link.
-#include "Hex.h"
+#include "common/Hex.h"
 
 namespace invsim {
 

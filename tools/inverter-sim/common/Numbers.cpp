@@ -1,5 +1,5 @@
 // Integers and words read from command lines and control lines.
-#include "Numbers.h"
+#include "common/Numbers.h"
 
 #include <charconv>
 

@@ -1,11 +1,11 @@
 // The control language: commands that change the stations, their faults and the record.
-#include "Control.h"
+#include "control/Control.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Hex.h"
-#include "Numbers.h"
+#include "common/Hex.h"
+#include "common/Numbers.h"
 
 namespace invsim {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Bus.h"
+#include "stations/Bus.h"
 
 namespace invsim {
 

@@ -1,5 +1,5 @@
 // The Unix socket that takes control commands.
-#include "ControlSocket.h"
+#include "control/ControlSocket.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,13 +1,13 @@
 // The command line: options, their checks and the --help text.
-#include "Options.h"
+#include "control/Options.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Control.h"
-#include "Frame.h"
-#include "Numbers.h"
-#include "Setup.h"
+#include "common/Numbers.h"
+#include "control/Control.h"
+#include "control/Setup.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

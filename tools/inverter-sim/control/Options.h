@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Faults.h"
-#include "LineFormat.h"
-#include "Settings.h"
-#include "TcpEnd.h"
+#include "line/LineFormat.h"
+#include "line/TcpEnd.h"
+#include "stations/Faults.h"
+#include "stations/Settings.h"
 
 namespace invsim {
 

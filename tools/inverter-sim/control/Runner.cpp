@@ -1,5 +1,5 @@
 // The program's loop: the line, the control peers and the signals.
-#include "Runner.h"
+#include "control/Runner.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -15,14 +15,14 @@
 #include <system_error>
 #include <vector>
 
-#include "Bus.h"
-#include "Control.h"
-#include "ControlSocket.h"
-#include "Line.h"
-#include "LineLink.h"
-#include "SerialEnd.h"
-#include "Setup.h"
-#include "TcpEnd.h"
+#include "control/Control.h"
+#include "control/ControlSocket.h"
+#include "control/Setup.h"
+#include "line/Line.h"
+#include "line/LineLink.h"
+#include "line/SerialEnd.h"
+#include "line/TcpEnd.h"
+#include "stations/Bus.h"
 
 namespace invsim {
 namespace {

@@ -1,7 +1,7 @@
 // The program's loop: the line, the control peers and the signals.
 #pragma once
 
-#include "Options.h"
+#include "control/Options.h"
 
 namespace invsim {
 

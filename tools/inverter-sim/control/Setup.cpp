@@ -1,5 +1,5 @@
 // The stations' settings and the line's pacing from the command line.
-#include "Setup.h"
+#include "control/Setup.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "Bus.h"
-#include "LineFormat.h"
-#include "Options.h"
-#include "Settings.h"
+#include "control/Options.h"
+#include "line/LineFormat.h"
+#include "stations/Bus.h"
+#include "stations/Settings.h"
 
 namespace invsim {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
-#include "Runner.h"
+#include "control/Options.h"
+#include "control/Runner.h"
 
 int main(int argc, char** argv) {
   invsim::Options options;

@@ -1,5 +1,5 @@
 // Opening the simulator's end of a serial line: a pseudo-terminal or a device.
-#include "Line.h"
+#include "line/Line.h"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "LineFormat.h"
+#include "line/LineFormat.h"
 
 namespace invsim {
 

@@ -1,5 +1,5 @@
 // Character frames (8E2 and the like) and the time a byte takes.
-#include "LineFormat.h"
+#include "line/LineFormat.h"
 
 #include <stdexcept>
 

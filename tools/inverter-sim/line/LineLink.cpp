@@ -1,5 +1,5 @@
 // The --link symbolic link, held through a lock file by one simulator at a time.
-#include "LineLink.h"
+#include "line/LineLink.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

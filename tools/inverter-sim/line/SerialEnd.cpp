@@ -1,5 +1,5 @@
 // The line on a pseudo-terminal or a serial device.
-#include "SerialEnd.h"
+#include "line/SerialEnd.h"
 
 #include <unistd.h>
 

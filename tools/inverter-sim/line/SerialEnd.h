@@ -1,8 +1,8 @@
 // The line on a pseudo-terminal or a serial device.
 #pragma once
 
-#include "Line.h"
-#include "LineEnd.h"
+#include "line/Line.h"
+#include "line/LineEnd.h"
 
 namespace invsim {
 

@@ -1,5 +1,5 @@
 // The line served on TCP, one client at a time.
-#include "TcpEnd.h"
+#include "line/TcpEnd.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Numbers.h"
+#include "common/Numbers.h"
 
 namespace invsim {
 namespace {

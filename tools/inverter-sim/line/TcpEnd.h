@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineEnd.h"
+#include "line/LineEnd.h"
 
 namespace invsim {
 

@@ -1,10 +1,10 @@
 // The stations sharing one line: requests cut from the bytes, replies scheduled on the line.
-#include "Bus.h"
+#include "stations/Bus.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Frame.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Clock.h"
-#include "Faults.h"
-#include "Frame.h"
-#include "Station.h"
+#include "common/Clock.h"
+#include "stations/Faults.h"
+#include "stations/Frame.h"
+#include "stations/Station.h"
 
 namespace invsim {
 

@@ -1,12 +1,12 @@
 // The ways a station misbehaves, and how they spoil its replies.
-#include "Faults.h"
+#include "stations/Faults.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Frame.h"
-#include "Hex.h"
-#include "Numbers.h"
+#include "common/Hex.h"
+#include "common/Numbers.h"
+#include "stations/Frame.h"
 
 namespace invsim {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Clock.h"
+#include "common/Clock.h"
 
 namespace invsim {
 

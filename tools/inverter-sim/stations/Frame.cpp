@@ -1,9 +1,9 @@
 // Request bodies read as an inverter checks them, and the reply frames.
-#include "Frame.h"
+#include "stations/Frame.h"
 
 #include <algorithm>
 
-#include "Hex.h"
+#include "common/Hex.h"
 
 namespace invsim {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Instructions.h"
+#include "stations/Instructions.h"
 
 namespace invsim {
 

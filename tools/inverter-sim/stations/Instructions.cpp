@@ -1,5 +1,5 @@
 // The instruction codes the inverters know, one row each.
-#include "Instructions.h"
+#include "stations/Instructions.h"
 
 namespace invsim {
 namespace {

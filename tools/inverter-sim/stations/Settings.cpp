@@ -1,12 +1,12 @@
 // The communication parameters of a station: ranges per series, text and link forms.
-#include "Settings.h"
+#include "stations/Settings.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <stdexcept>
 
-#include "Numbers.h"
+#include "common/Numbers.h"
 
 namespace invsim {
 namespace {

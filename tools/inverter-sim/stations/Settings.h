@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LineFormat.h"
+#include "line/LineFormat.h"
 
 namespace invsim {
 

@@ -1,11 +1,11 @@
 // One simulated inverter: its settings, its output, its alarms and its side of the link.
-#include "Station.h"
+#include "stations/Station.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "Hex.h"
+#include "common/Hex.h"
 
 namespace invsim {
 namespace {

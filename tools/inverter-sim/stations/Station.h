@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "Clock.h"
-#include "Frame.h"
-#include "Settings.h"
+#include "common/Clock.h"
+#include "stations/Frame.h"
+#include "stations/Settings.h"
 
 namespace invsim {
 
