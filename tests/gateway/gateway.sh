@@ -3,8 +3,8 @@
 # server, mosquitto_sub and mosquitto_pub through a mosquitto broker of the test, against the
 # native driver and the inverter simulator. Every server listens on 127.0.0.1 on a free port
 # and is started and stopped here; every wait is bounded.
-#   gateway.sh --program PATH --driver PATH --host-libs DIR --simulator PATH CASE
-# CASE: modbus, pymodbus, badinput, mqtt, lines, map.
+#   gateway.sh --program PATH --driver PATH --host-libs DIR --simulator PATH --doc PAGE CASE
+# CASE: modbus, pymodbus, badinput, mqtt, lines, map (PAGE's register map against the program's).
 set -euo pipefail
 
 while [ $# -gt 1 ]; do
@@ -13,7 +13,7 @@ while [ $# -gt 1 ]; do
     --driver) driver=$2 ;;
     --host-libs) host_libs=$2 ;;
     --simulator) simulator=$2 ;;
-    --readme) readme=$2 ;;
+    --doc) doc=$2 ;;
     *) echo "gateway.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -469,10 +469,10 @@ case_lines() {
 
 case_map() {
   "$program" serve --register-map >map.out
-  # The README's map is the program's, between its markers.
-  sed -n '/^<!-- register-map begin -->$/,/^<!-- register-map end -->$/p' "$readme" | sed '1d;$d' >readme-map.out
-  if ! diff -u map.out readme-map.out >diff.out; then
-    fail "the README's register map differs from 'serve --register-map'"
+  # The map of docs/integrator.md is the program's, between its markers.
+  sed -n '/^<!-- register-map begin -->$/,/^<!-- register-map end -->$/p' "$doc" | sed '1d;$d' >doc-map.out
+  if ! diff -u map.out doc-map.out >diff.out; then
+    fail "the register map in docs/integrator.md differs from 'serve --register-map'"
     cat diff.out >&2
   fi
   expect map.out '^\| input register \| 0 \| frequency \| FRE_OUTPUT 0 \|' "the map has the frequency"
