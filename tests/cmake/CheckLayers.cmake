@@ -1,5 +1,6 @@
-# Holds every #include of the tree under SOURCE_DIR against the layer table and names each one
-# that crosses a forbidden edge. Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
+# Holds every #include of the tree under SOURCE_DIR against the layer table and the rooms of the
+# programs that have them, and names each include that crosses a forbidden edge and each file of
+# such a program outside its rooms. Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/LayerTable.cmake)
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")
@@ -139,6 +140,7 @@ endforeach()
 if(crossings)
   list(LENGTH crossings count)
   list(JOIN crossings "\n" report)
-  message(FATAL_ERROR "${count} include(s) or file(s) cross a forbidden edge of the layer table:\n${report}")
+  message(FATAL_ERROR
+    "${count} include(s) or file(s) cross a forbidden edge of the layer table:\n${report}")
 endif()
 message(STATUS "${checked} includes of the tree keep to the layer table")

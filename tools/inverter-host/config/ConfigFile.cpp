@@ -18,7 +18,7 @@ namespace {
 
 using kv::wizard::WizardPlan;
 
-// [serve] is the gateway's, read by serve (serve/ServeSettings.cpp).
+// [serve] is the gateway's, read by serve (serve/gateway/ServeSettings.cpp).
 const std::vector<std::string> kTopKeys = {"tags", "line", "protocol", "inverter", "serve"};
 const std::vector<std::string> kLineKeys = {"port",
                                             "device",

@@ -1,6 +1,7 @@
 // The points the gateway serves of each inverter, one row per point: its Modbus table and
 // address, the driver item behind it, its scale and unit, and its name in MQTT messages. The
-// Modbus map, the MQTT state and commands, and the README's map all come from this table.
+// Modbus map, the MQTT state and commands, and the map in docs/integrator.md all come from this
+// table.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +80,7 @@ std::string PointAddress(int32_t entry, const PointDef& point);
 // A raw value a write asks of a holding register's row: empty when it takes it, otherwise
 // why not.
 std::string CheckWrite(const PointDef& point, uint16_t value);
-// The register map as a Markdown table, for the README and `serve --register-map`.
+// The register map as a Markdown table, for docs/integrator.md and `serve --register-map`.
 std::string RegisterMapText();
 
 }  // namespace kvhost
