@@ -1,6 +1,8 @@
 // The texts of the system's errors on a serial port.
 #include "LineErrors.h"
 
+#include "platform/SystemReason.h"
+
 namespace kv {
 
 std::string OpenFailureText(DWORD error) {

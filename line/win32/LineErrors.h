@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "platform/SystemReason.h"
-
 namespace kv {
 
 // Why an open of a port failed with `error`: "in use by another program" for the errors of an

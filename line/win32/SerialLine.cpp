@@ -34,6 +34,7 @@
 #include "line/ReplyLengths.h"
 #include "line/ReplyTiming.h"
 #include "line/SleepRecord.h"
+#include "platform/SystemReason.h"
 
 namespace kv {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <chrono>
 
-#include "LineErrors.h"
 #include "base/Error.h"
 #include "line/LineReceive.h"
 #include "line/TcpAddress.h"
+#include "platform/SystemReason.h"
 
 namespace kv {
 namespace {
